@@ -4,6 +4,22 @@
 
 #include <utility>
 
+namespace {
+
+// Ends an update on every path, so a failed add cannot leave the list's events switched off.
+class UpdateScope {
+public:
+    explicit UpdateScope(TStringList& list) : FList(list) { FList.BeginUpdate(); }
+    ~UpdateScope() { FList.EndUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    TStringList& FList;
+};
+
+} // namespace
+
 int CompareText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive);
 }
@@ -89,17 +105,16 @@ int TStringList::AddObject(const QString& S, TObject* AObject) {
 }
 
 void TStringList::AddStrings(const TStringList& Source) {
-    BeginUpdate();
-    for (int i = 0; i < Source.Count(); ++i)
+    UpdateScope update(*this);
+    const int count = Source.Count(); // the source may be this list itself
+    for (int i = 0; i < count; ++i)
         AddObject(Source.FItems[i].text, FOwnsObjects ? nullptr : Source.FItems[i].object);
-    EndUpdate();
 }
 
 void TStringList::AddStrings(const QStringList& Source) {
-    BeginUpdate();
+    UpdateScope update(*this);
     for (const QString& s : Source)
         Add(s);
-    EndUpdate();
 }
 
 void TStringList::Insert(int Index, const QString& S) {
@@ -162,17 +177,15 @@ void TStringList::Move(int CurIndex, int NewIndex) {
 void TStringList::Assign(const TStringList& Source) {
     if (&Source == this)
         return;
-    BeginUpdate();
+    UpdateScope update(*this);
     Clear();
     AddStrings(Source);
-    EndUpdate();
 }
 
 void TStringList::Assign(const QStringList& Source) {
-    BeginUpdate();
+    UpdateScope update(*this);
     Clear();
     AddStrings(Source);
-    EndUpdate();
 }
 
 int TStringList::IndexOf(const QString& S) const {
