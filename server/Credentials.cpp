@@ -1,0 +1,65 @@
+#include "Credentials.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+
+constexpr int kIterations = 100000;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+
+QByteArray RandomBytes(int count) {
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+QByteArray Pbkdf2(const QString& code, const QByteArray& salt, int iterations) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations,
+                                              kHashBytes);
+}
+
+// Takes as long for a near miss as for a wild one.
+bool SameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+} // namespace
+
+QByteArray NewSecretKey() {
+    return RandomBytes(32);
+}
+
+QByteArray AccessCodeDigest(const QByteArray& key, const QString& accessCode) {
+    return QMessageAuthenticationCode::hash(accessCode.toUtf8(), key, QCryptographicHash::Sha256);
+}
+
+QString HashVerifyCode(const QString& verifyCode) {
+    const QByteArray salt = RandomBytes(kSaltBytes);
+    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(Pbkdf2(verifyCode, salt, kIterations).toBase64())}
+        .join(u'$');
+}
+
+bool VerifyCodeMatches(const QString& stored, const QString& verifyCode) {
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts[0] != kScheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1)
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray hash = QByteArray::fromBase64(parts[3].toLatin1());
+    return SameBytes(Pbkdf2(verifyCode, salt, iterations), hash);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class RpcDispatcher;
+
+// The broker's own procedures, "KOF ...": the keep-alive, the application context and the
+// availability check.
+void RegisterKofHandlers(RpcDispatcher& dispatcher);

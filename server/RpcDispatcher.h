@@ -1,0 +1,63 @@
+#pragma once
+
+#include "RpcParams.h"
+#include "WireMessage.h"
+
+#include <QHash>
+#include <functional>
+
+class AccessPolicy;
+class HalvoStore;
+class RpcDispatcher;
+struct SessionState;
+
+// Who may call a procedure; a name nobody registered counts as an application procedure, so an
+// unsigned session learns nothing about which names exist.
+enum class RpcAccess {
+    Always,     // also before sign-on: the keep-alive and the context
+    SignedOn,   // application procedures
+};
+
+// How the session answers, besides sending the reply.
+enum class ReplyMode {
+    Send,
+    Withhold, // no reply until the client goes away
+    Reset,    // drop the connection with a reset, no reply
+};
+
+struct RpcResult {
+    RpcResult(WireReply reply, ReplyMode mode = ReplyMode::Send) : Reply(std::move(reply)), Mode(mode) {}
+    WireReply Reply;
+    ReplyMode Mode;
+};
+
+// What a handler gets to work with for one call.
+struct RpcContext {
+    SessionState& Session;
+    RpcParams Params;
+    HalvoStore& Store;
+    const AccessPolicy& Access;
+    const RpcDispatcher& Dispatcher;
+};
+
+// A handler answers or throws RpcFault; other exceptions become procedure errors.
+using RpcHandler = std::function<RpcResult(RpcContext&)>;
+
+class RpcDispatcher {
+public:
+    RpcDispatcher(HalvoStore& store, const AccessPolicy& access) : FStore(store), FAccess(access) {}
+
+    void Register(const QString& name, RpcAccess access, RpcHandler handler);
+    bool Knows(const QString& name) const { return FProcedures.contains(name); }
+    RpcResult Dispatch(const WireRequest& request, SessionState& session) const;
+
+private:
+    struct Procedure {
+        RpcAccess Access;
+        RpcHandler Handler;
+    };
+
+    QHash<QString, Procedure> FProcedures;
+    HalvoStore& FStore;
+    const AccessPolicy& FAccess;
+};

@@ -1,0 +1,49 @@
+#include "ServerOptions.h"
+
+#include "platform/Exception.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+ServerOptions ServerOptions::Parse(const QStringList& arguments) {
+    ServerOptions options;
+    options.SeedPath = QCoreApplication::applicationDirPath() + QStringLiteral("/demo/seed.json");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The stand-in Halvo server for Quorvel."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port; 0 takes a free one."),
+                                  QStringLiteral("N"), QString::number(options.Port));
+    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Address to listen on."),
+                                     QStringLiteral("A"), options.Address.toString());
+    const QCommandLineOption database(QStringLiteral("db"),
+                                      QStringLiteral("SQLite file; a fresh temporary one if not given."),
+                                      QStringLiteral("PATH"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Demo data for an empty database."),
+                                  QStringLiteral("PATH"), options.SeedPath);
+    const QCommandLineOption open(
+        QStringLiteral("open"), QStringLiteral("Answer application procedures and allow every context without sign-on."));
+    const QCommandLineOption testing(QStringLiteral("testing"),
+                                     QStringLiteral("Add the XTEST procedures for client tests."));
+    parser.addOptions({port, address, database, seed, open, testing});
+
+    if (!parser.parse(arguments))
+        throw Exception(parser.errorText());
+    if (parser.isSet(help))
+        parser.showHelp();
+    if (!parser.positionalArguments().isEmpty())
+        throw Exception(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+
+    bool ok = false;
+    const uint portNumber = parser.value(port).toUInt(&ok);
+    if (!ok || portNumber > 65535)
+        throw Exception(QStringLiteral("--port needs a number from 0 to 65535, not \"%1\"").arg(parser.value(port)));
+    options.Port = static_cast<quint16>(portNumber);
+    if (!options.Address.setAddress(parser.value(address)))
+        throw Exception(QStringLiteral("--address needs an IP address, not \"%1\"").arg(parser.value(address)));
+    options.DatabasePath = parser.value(database);
+    options.SeedPath = parser.value(seed);
+    options.Open = parser.isSet(open);
+    options.Testing = parser.isSet(testing);
+    return options;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+// halvod's command line.
+struct ServerOptions {
+    QHostAddress Address = QHostAddress(QHostAddress::LocalHost); // loopback unless told otherwise
+    quint16 Port = 9200;                                           // 0: any free port
+    QString DatabasePath;                                          // empty: a fresh temporary file
+    QString SeedPath;                                              // demo data for an empty database
+    bool Open = false;    // application procedures and every context without sign-on
+    bool Testing = false; // the XTEST fixture procedures
+
+    // Arguments as the program got them, its own name first. "--help" prints the usage and exits;
+    // anything wrong throws Exception.
+    static ServerOptions Parse(const QStringList& arguments);
+};
