@@ -29,21 +29,6 @@ char16_t FoldAsciiUpper(char16_t C) {
     return C >= u'a' && C <= u'z' ? C - (u'a' - u'A') : C;
 }
 
-int CompareOrdinal(const QString& A, const QString& B, bool FoldAscii) {
-    const qsizetype n = qMin(A.size(), B.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t a = A.at(i).unicode();
-        char16_t b = B.at(i).unicode();
-        if (FoldAscii) {
-            a = FoldAsciiUpper(a);
-            b = FoldAsciiUpper(b);
-        }
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return Sign(static_cast<int>(A.size() - B.size()));
-}
-
 // Index of the first line after the section's header, or -1 when the reply has no such section.
 int SectionBody(const TStringList& Src, const QString& Section) {
     const QString header = u'~' + Section;
@@ -54,6 +39,21 @@ int SectionBody(const TStringList& Src, const QString& Section) {
 }
 
 } // namespace
+
+int CompareOrdinalText(const QString& A, const QString& B, bool CaseInsensitive) {
+    const qsizetype n = qMin(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t a = A.at(i).unicode();
+        char16_t b = B.at(i).unicode();
+        if (CaseInsensitive) {
+            a = FoldAsciiUpper(a);
+            b = FoldAsciiUpper(b);
+        }
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return Sign(static_cast<int>(A.size() - B.size()));
+}
 
 QString ExtractPiece(const QString& Text, QChar Delim, int PieceNum) {
     int passed = 0;
@@ -99,7 +99,7 @@ void SetPiece(QString& Text, QChar Delim, int PieceNum, const QString& NewPiece)
 int ComparePieces(const QString& S1, const QString& S2, const QList<int>& PieceNums, QChar Delim,
                   bool CaseInsensitive) {
     for (const int n : PieceNums) {
-        const int c = CompareOrdinal(Piece(S1, Delim, n), Piece(S2, Delim, n), CaseInsensitive);
+        const int c = CompareOrdinalText(Piece(S1, Delim, n), Piece(S2, Delim, n), CaseInsensitive);
         if (c != 0)
             return c;
     }

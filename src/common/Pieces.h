@@ -17,6 +17,9 @@ QString Pieces(const QString& Text, QChar Delim, int First, int Last);
 // Pads with delimiters when Text is too short ("a^b", piece 4 := x gives "a^b^^x").
 void SetPiece(QString& Text, QChar Delim, int PieceNum, const QString& NewPiece);
 
+// Ordinal comparison, -1, 0 or 1; CaseInsensitive folds only a to z, as ComparePieces does.
+int CompareOrdinalText(const QString& A, const QString& B, bool CaseInsensitive);
+
 // The sign of the first differing listed piece, in the order given; 0 when all are equal or the
 // list is empty. CaseInsensitive folds only a to z, and to capitals: "_" then sorts after "a"
 // as well as "A", and letters beyond z keep their case.

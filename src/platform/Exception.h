@@ -17,3 +17,9 @@ private:
     QString FMessage;
     QByteArray FWhat;
 };
+
+// A text that should hold a number (or another fixed format) and does not.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};

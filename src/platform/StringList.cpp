@@ -321,13 +321,16 @@ QStringList TStringList::ToQStringList() const {
 }
 
 void TStringList::BeginUpdate() {
-    if (FUpdateCount++ == 0 && OnChanging)
-        OnChanging(*this);
+    if (FUpdateCount == 0)
+        Changing();
+    ++FUpdateCount;
 }
 
 void TStringList::EndUpdate() {
-    if (--FUpdateCount == 0 && OnChange)
-        OnChange(*this);
+    if (FUpdateCount == 0)
+        return;
+    if (--FUpdateCount == 0)
+        Changed();
 }
 
 void TStringList::Changing() {

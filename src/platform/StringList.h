@@ -15,16 +15,16 @@ enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 // The class library's string list: lines with attached objects, optional sorting with a
 // duplicate rule, case rule, and change events batched by BeginUpdate/EndUpdate.
-class TStringList {
+class TStringList : public TObject {
 public:
-    using TNotifyEvent = std::function<void(TStringList& Sender)>;
+    using TChangeEvent = std::function<void(TStringList& Sender)>;
     using TCompare = std::function<int(const TStringList& List, int Index1, int Index2)>;
 
     TStringList() = default;
     explicit TStringList(bool ownsObjects) : FOwnsObjects(ownsObjects) {}
     TStringList(const TStringList&) = delete;
     TStringList& operator=(const TStringList&) = delete;
-    virtual ~TStringList();
+    ~TStringList() override;
 
     int Count() const { return static_cast<int>(FItems.size()); }
     QString Strings(int Index) const;
@@ -70,14 +70,17 @@ public:
     QStringList ToQStringList() const;
 
     void BeginUpdate();
+    // An EndUpdate without a BeginUpdate is ignored, so it cannot silence the list for good.
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
     // Raise the change events by hand, for operations that rearrange the list from outside.
+    // Changed runs after every change, also at the end of an update, so lists that tell more
+    // listeners than OnChange override it.
     void Changing();
-    void Changed();
+    virtual void Changed();
 
-    TNotifyEvent OnChanging;
-    TNotifyEvent OnChange;
+    TChangeEvent OnChanging;
+    TChangeEvent OnChange;
 
 protected:
     int CompareStrings(const QString& S1, const QString& S2) const;

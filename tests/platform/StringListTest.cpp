@@ -110,3 +110,13 @@ TEST(StringList, CustomSortOrdersByComparison) {
     list.CustomSort([](const TStringList& l, int a, int b) { return l.Strings(a).toInt() - l.Strings(b).toInt(); });
     EXPECT_EQ(Lines(list), (QStringList{"1", "2", "2", "3", "10"}));
 }
+
+TEST(StringList, AStrayEndUpdateDoesNotSilenceTheList) {
+    TStringList list;
+    int changed = 0;
+    list.OnChange = [&](TStringList&) { ++changed; };
+    list.EndUpdate();
+    list.Add("a");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(list.UpdateCount(), 0);
+}

@@ -1,0 +1,112 @@
+#include "Application.h"
+
+#include "Exception.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <vector>
+
+namespace {
+
+bool IsInputEvent(QEvent::Type Type) {
+    switch (Type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString MessageOf(std::exception_ptr E) {
+    try {
+        std::rethrow_exception(E);
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("An unknown exception occurred.");
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+TApplication* Application() {
+    return qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+    try {
+        // Qt hands a window's input to the window first and then to the widget, so only the
+        // widget's delivery counts; propagation to parents happens inside one notify.
+        if (Receiver->isWidgetType() && IsInputEvent(Event->type())) {
+            TrackKeys(Event);
+            RunInputHooks(Receiver, Event);
+        } else if (Event->type() == QEvent::ApplicationDeactivate) {
+            FKeysDown.clear();
+        }
+        return QApplication::notify(Receiver, Event);
+    } catch (...) {
+        HandleException(Receiver, std::current_exception());
+        return false;
+    }
+}
+
+void TApplication::HandleException(QObject* Sender, std::exception_ptr E) {
+    if (OnException) {
+        try {
+            OnException(Sender, E);
+            return;
+        } catch (...) {
+            E = std::current_exception();
+        }
+    }
+    ShowException(E);
+}
+
+void TApplication::ShowException(std::exception_ptr E) {
+    const QString message = MessageOf(E);
+    qCritical("%s", qUtf8Printable(message));
+    QMessageBox::critical(nullptr, applicationName(), message);
+}
+
+int TApplication::AddInputHook(TInputHook Hook) {
+    const int token = FNextHookToken++;
+    FInputHooks.emplace(token, std::move(Hook));
+    return token;
+}
+
+void TApplication::RemoveInputHook(int Token) {
+    FInputHooks.erase(Token);
+}
+
+void TApplication::RunInputHooks(QObject* Receiver, const QEvent* Event) {
+    std::vector<int> tokens;
+    for (const auto& [token, hook] : FInputHooks)
+        tokens.push_back(token);
+    for (const int token : tokens)
+        if (const auto found = FInputHooks.find(token); found != FInputHooks.end()) {
+            const TInputHook hook = found->second; // the hook may remove itself
+            hook(Receiver, Event);
+        }
+}
+
+void TApplication::TrackKeys(const QEvent* Event) {
+    const auto type = Event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return;
+    const auto* key = static_cast<const QKeyEvent*>(Event);
+    if (key->isAutoRepeat())
+        return;
+    if (type == QEvent::KeyPress)
+        FKeysDown.insert(key->key());
+    else
+        FKeysDown.remove(key->key());
+}
