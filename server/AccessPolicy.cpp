@@ -3,8 +3,12 @@
 #include "HalvoStore.h"
 #include "SessionState.h"
 
+bool AccessPolicy::IsSignedOn(const SessionState& session) const {
+    return session.Duz != 0;
+}
+
 bool AccessPolicy::MayCallApplication(const SessionState& session) const {
-    return FOpen || session.Duz != 0;
+    return FOpen || (session.Duz != 0 && session.Context == kApplicationContext);
 }
 
 bool AccessPolicy::MayUseOption(const SessionState& session, const QString& option) const {

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kIterations = 100000;
 constexpr int kSaltBytes = 16;
+constexpr int kHandleBytes = 16; // 128 bits
 constexpr int kHashBytes = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
@@ -44,11 +44,19 @@ QByteArray AccessCodeDigest(const QByteArray& key, const QString& accessCode) {
     return QMessageAuthenticationCode::hash(accessCode.toUtf8(), key, QCryptographicHash::Sha256);
 }
 
-QString HashVerifyCode(const QString& verifyCode) {
+QString HashVerifyCode(const QString& verifyCode, int iterations) {
     const QByteArray salt = RandomBytes(kSaltBytes);
-    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(Pbkdf2(verifyCode, salt, kIterations).toBase64())}
+    return QStringList{kScheme, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(Pbkdf2(verifyCode, salt, iterations).toBase64())}
         .join(u'$');
+}
+
+QString NewSignonHandle() {
+    return QStringLiteral("~") + QString::fromLatin1(RandomBytes(kHandleBytes).toHex().toUpper());
+}
+
+QByteArray SignonHandleDigest(const QString& handle) {
+    return QCryptographicHash::hash(handle.toUtf8(), QCryptographicHash::Sha256);
 }
 
 bool VerifyCodeMatches(const QString& stored, const QString& verifyCode) {

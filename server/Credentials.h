@@ -11,5 +11,13 @@
 
 QByteArray NewSecretKey();
 QByteArray AccessCodeDigest(const QByteArray& key, const QString& accessCode);
-QString HashVerifyCode(const QString& verifyCode);
+// Each hash costs about 0.3 s at the default count. Only test data may ask for fewer (its seed
+// says so), and the count is stored with the hash, so a lower one never spreads to other codes.
+inline constexpr int kVerifyCodeIterations = 100000;
+QString HashVerifyCode(const QString& verifyCode, int iterations = kVerifyCodeIterations);
 bool VerifyCodeMatches(const QString& stored, const QString& verifyCode);
+
+// One-time sign-on handles: random, 128 bits, in text that can never be mistaken for enciphered
+// codes ("~" lies outside the cipher's row marks). Only their digest is stored.
+QString NewSignonHandle();
+QByteArray SignonHandleDigest(const QString& handle);

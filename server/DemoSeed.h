@@ -8,11 +8,18 @@
 // The demo data a new database starts with, read from a JSON file (demo/seed.json) so that no
 // code of any user is written into the program.
 struct DemoSeed {
+    ServerInfo Server;
     QStringList Options;
+    QList<Division> Divisions;
     QList<NewUser> Users;
+    // Test data may hash its codes more cheaply ("verifyCodeIterations"); demo data never does.
+    int VerifyIterations = kVerifyCodeIterations;
 
     // Throws Exception naming the file and what is wrong with it.
     static DemoSeed Load(const QString& path);
     // All or nothing.
     void ApplyTo(HalvoStore& store) const;
+    // One line per user: the codes as the sign-on window takes them ("ACCESS;VERIFY" in the
+    // access-code field), the name, and what sets the user apart. Demo codes only.
+    QStringList DescribeUsers() const;
 };

@@ -1,6 +1,7 @@
 #include "KofHandlers.h"
 
 #include "AccessPolicy.h"
+#include "CipherText.h"
 #include "HalvoStore.h"
 #include "RpcDispatcher.h"
 #include "RpcFault.h"
@@ -11,14 +12,6 @@
 namespace {
 
 const QString kAccessRefusal = QStringLiteral("User does not have access to option: %1");
-
-// Decrypt gives "" both for an enciphered empty name and for text that was never enciphered;
-// only the first may clear the context, so the row marks are checked here.
-bool IsEnciphered(const QString& text) {
-    const qsizetype rows = CipherRows().size();
-    const auto isRowMark = [rows](QChar mark) { return mark.unicode() >= 32 && mark.unicode() < 32 + rows; };
-    return text.size() >= 2 && isRowMark(text.front()) && isRowMark(text.back());
-}
 
 RpcResult ImHere(RpcContext&) {
     return WireReply::Value(QStringLiteral("1"));
@@ -32,6 +25,7 @@ RpcResult CreateContext(RpcContext& context) {
     context.Session.Context.clear();
     if (enciphered.isEmpty())
         return WireReply::Value(QStringLiteral("1"));
+    // Only an enciphered empty name may clear the context.
     if (!IsEnciphered(enciphered))
         throw ServerFault(QStringLiteral("The context name was not enciphered.")); // a client fault: raised
     const QString name = Decrypt(enciphered);
@@ -44,6 +38,11 @@ RpcResult CreateContext(RpcContext& context) {
         throw ServerFault(kAccessRefusal.arg(name));
     context.Session.Context = name;
     return WireReply::Value(QStringLiteral("1"));
+}
+
+// The server's time-out, which the client's keep-alive follows.
+RpcResult BrokerInfo(RpcContext& context) {
+    return WireReply::Lines({QString::number(context.Store.ReadServerInfo().BrokerTimeOutSeconds)});
 }
 
 // Parameter 1 says where to look ("L", local); this server has only local procedures.
@@ -60,5 +59,6 @@ RpcResult AreRpcsAvailable(RpcContext& context) {
 void RegisterKofHandlers(RpcDispatcher& dispatcher) {
     dispatcher.Register(QStringLiteral("KOF IM HERE"), RpcAccess::Always, ImHere);
     dispatcher.Register(QStringLiteral("KOF CREATE CONTEXT"), RpcAccess::Always, CreateContext);
-    dispatcher.Register(QStringLiteral("KOF ARE RPCS AVAILABLE"), RpcAccess::SignedOn, AreRpcsAvailable);
+    dispatcher.Register(QStringLiteral("KOF GET BROKER INFO"), RpcAccess::SignedOn, BrokerInfo);
+    dispatcher.Register(QStringLiteral("KOF ARE RPCS AVAILABLE"), RpcAccess::Application, AreRpcsAvailable);
 }

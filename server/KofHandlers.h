@@ -2,6 +2,6 @@
 
 class RpcDispatcher;
 
-// The broker's own procedures, "KOF ...": the keep-alive, the application context and the
-// availability check.
+// The broker's own procedures, "KOF ...": the keep-alive, the application context, the broker
+// information and the availability check.
 void RegisterKofHandlers(RpcDispatcher& dispatcher);

@@ -12,14 +12,18 @@ void RpcDispatcher::Register(const QString& name, RpcAccess access, RpcHandler h
 
 RpcResult RpcDispatcher::Dispatch(const WireRequest& request, SessionState& session) const {
     const auto procedure = FProcedures.constFind(request.Name);
-    const RpcAccess access = procedure == FProcedures.cend() ? RpcAccess::SignedOn : procedure->Access;
+    const RpcAccess access = procedure == FProcedures.cend() ? RpcAccess::Application : procedure->Access;
     try {
-        if (access == RpcAccess::SignedOn && !FAccess.MayCallApplication(session))
-            throw ServerFault(QStringLiteral("Not signed on."));
+        const bool allowed = access == RpcAccess::Always ||
+                             (access == RpcAccess::SignedOn ? FAccess.IsSignedOn(session)
+                                                            : FAccess.MayCallApplication(session));
+        if (!allowed)
+            throw ServerFault(FAccess.IsSignedOn(session) ? QStringLiteral("The application context has not been created.")
+                                                          : QStringLiteral("Not signed on."));
         if (procedure == FProcedures.cend())
             throw ApplicationFault(
                 QStringLiteral("Remote procedure '%1' doesn't exist on the server.").arg(request.Name));
-        RpcContext context{session, RpcParams(request.Params), FStore, FAccess, *this};
+        RpcContext context{session, RpcParams(request.Params), FStore, FAccess, FClock, *this};
         return procedure->Handler(context);
     } catch (const RpcFault& fault) {
         return fault.ErrorForm() == RpcFault::Form::Server ? WireReply::ServerError(fault.Message())

@@ -8,14 +8,16 @@
 
 class AccessPolicy;
 class HalvoStore;
+class ServerClock;
 class RpcDispatcher;
 struct SessionState;
 
 // Who may call a procedure; a name nobody registered counts as an application procedure, so an
 // unsigned session learns nothing about which names exist.
 enum class RpcAccess {
-    Always,     // also before sign-on: the keep-alive and the context
-    SignedOn,   // application procedures
+    Always,      // also before sign-on: the keep-alive, the context and the sign-on itself
+    SignedOn,    // the signed-on user's own data: user information, divisions, handles
+    Application, // application procedures: a signed-on user in the application context
 };
 
 // How the session answers, besides sending the reply.
@@ -37,6 +39,7 @@ struct RpcContext {
     RpcParams Params;
     HalvoStore& Store;
     const AccessPolicy& Access;
+    ServerClock& Clock;
     const RpcDispatcher& Dispatcher;
 };
 
@@ -45,7 +48,8 @@ using RpcHandler = std::function<RpcResult(RpcContext&)>;
 
 class RpcDispatcher {
 public:
-    RpcDispatcher(HalvoStore& store, const AccessPolicy& access) : FStore(store), FAccess(access) {}
+    RpcDispatcher(HalvoStore& store, const AccessPolicy& access, ServerClock& clock)
+        : FStore(store), FAccess(access), FClock(clock) {}
 
     void Register(const QString& name, RpcAccess access, RpcHandler handler);
     bool Knows(const QString& name) const { return FProcedures.contains(name); }
@@ -60,4 +64,5 @@ private:
     QHash<QString, Procedure> FProcedures;
     HalvoStore& FStore;
     const AccessPolicy& FAccess;
+    ServerClock& FClock;
 };

@@ -22,10 +22,14 @@ ServerOptions ServerOptions::Parse(const QStringList& arguments) {
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Demo data for an empty database."),
                                   QStringLiteral("PATH"), options.SeedPath);
     const QCommandLineOption open(
-        QStringLiteral("open"), QStringLiteral("Answer application procedures and allow every context without sign-on."));
+        QStringLiteral("open"),
+        QStringLiteral("For the broker's own tests only: answer application procedures and allow every context "
+                       "without the application context. Needs --testing."));
     const QCommandLineOption testing(QStringLiteral("testing"),
                                      QStringLiteral("Add the XTEST procedures for client tests."));
-    parser.addOptions({port, address, database, seed, open, testing});
+    const QCommandLineOption demoUsers(QStringLiteral("demo-users"),
+                                       QStringLiteral("Print the demo users of the seed with their codes, and exit."));
+    parser.addOptions({port, address, database, seed, open, testing, demoUsers});
 
     if (!parser.parse(arguments))
         throw Exception(parser.errorText());
@@ -45,5 +49,9 @@ ServerOptions ServerOptions::Parse(const QStringList& arguments) {
     options.SeedPath = parser.value(seed);
     options.Open = parser.isSet(open);
     options.Testing = parser.isSet(testing);
+    options.DemoUsers = parser.isSet(demoUsers);
+    // The shortcut exists for tests; it must not open a server that runs for people.
+    if (options.Open && !options.Testing)
+        throw Exception(QStringLiteral("--open is for tests only and needs --testing."));
     return options;
 }

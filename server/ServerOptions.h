@@ -10,8 +10,9 @@ struct ServerOptions {
     quint16 Port = 9200;                                           // 0: any free port
     QString DatabasePath;                                          // empty: a fresh temporary file
     QString SeedPath;                                              // demo data for an empty database
-    bool Open = false;    // application procedures and every context without sign-on
-    bool Testing = false; // the XTEST fixture procedures
+    bool Open = false;      // test-only: application procedures and every context without a context
+    bool Testing = false;   // the XTEST fixture procedures
+    bool DemoUsers = false; // print the seed's users and codes, then exit
 
     // Arguments as the program got them, its own name first. "--help" prints the usage and exits;
     // anything wrong throws Exception.

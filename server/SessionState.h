@@ -8,6 +8,10 @@ struct SessionState {
     QString ClientAddress;
     QString ClientName;
     qint64 Duz = 0;         // the signed-on user; 0 until a sign-on succeeds
+    // A user whose codes were right but whose verify code has expired: only "ZEP CVC" may
+    // follow, and a successful change signs this user on.
+    qint64 PendingDuz = 0;
+    qint64 DivisionIen = 0; // the division the user works in, 0 for none
     QString Context;        // the application context last created, empty for none
     // Test fixture only (XTEST INCOMPLETE): calls still to be answered with "U411".
     int IncompleteRepliesDue = 0;

@@ -28,6 +28,31 @@ const QList<QStringList>& Migrations() {
                            " option TEXT NOT NULL REFERENCES options(name) ON DELETE CASCADE,"
                            " PRIMARY KEY (duz, option))"),
         },
+        // 2: the sign-on: what the user information tells, lock-out after failed sign-ons,
+        // divisions, and one-time sign-on handles (kept as digests, like the codes).
+        {
+            QStringLiteral("ALTER TABLE users ADD COLUMN standard_name TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN title TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN service_section TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN language TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN time_out_seconds INTEGER NOT NULL DEFAULT 300"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN person_id TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN failed_signons INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN locked_until INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("CREATE TABLE divisions ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " name TEXT NOT NULL,"
+                           " station TEXT NOT NULL UNIQUE)"),
+            QStringLiteral("CREATE TABLE user_divisions ("
+                           " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
+                           " ien INTEGER NOT NULL REFERENCES divisions(ien) ON DELETE CASCADE,"
+                           " is_default INTEGER NOT NULL DEFAULT 0,"
+                           " PRIMARY KEY (duz, ien))"),
+            QStringLiteral("CREATE TABLE signon_handles ("
+                           " digest BLOB PRIMARY KEY,"
+                           " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
+                           " expires_at INTEGER NOT NULL)"),
+        },
     };
     return migrations;
 }

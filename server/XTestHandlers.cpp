@@ -3,6 +3,7 @@
 
 #include "RpcDispatcher.h"
 #include "RpcFault.h"
+#include "ServerClock.h"
 #include "SessionState.h"
 
 #include <QStringList>
@@ -72,11 +73,16 @@ RpcResult Empty(RpcContext&) {
     return WireReply::Value(QString());
 }
 
+RpcResult AdvanceClock(RpcContext& context) {
+    context.Clock.Advance(context.Params.Number(1, 0, 100000000));
+    return WireReply::Value(QStringLiteral("1"));
+}
+
 } // namespace
 
 void RegisterXTestHandlers(RpcDispatcher& dispatcher) {
     const auto add = [&](const char* name, RpcHandler handler) {
-        dispatcher.Register(QString::fromLatin1(name), RpcAccess::SignedOn, std::move(handler));
+        dispatcher.Register(QString::fromLatin1(name), RpcAccess::Application, std::move(handler));
     };
     add("XTEST ECHO", Echo);
     add("XTEST LINES", Lines);
@@ -86,4 +92,5 @@ void RegisterXTestHandlers(RpcDispatcher& dispatcher) {
     add("XTEST SILENT", Silent);
     add("XTEST INCOMPLETE", Incomplete);
     add("XTEST EMPTY", Empty);
+    add("XTEST ADVANCE CLOCK", AdvanceClock);
 }

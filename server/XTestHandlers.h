@@ -24,4 +24,6 @@ class RpcDispatcher;
 // "XTEST INCOMPLETE" (1 literal k, 0..1000): replies "1"; then the next k calls of this session
 //   are answered with the application segment "U411" and no data, without running them.
 // "XTEST EMPTY": no data at all, both segments empty: the reply is the three bytes 0, 0, chr(4).
+// "XTEST ADVANCE CLOCK" (1 literal seconds, 0..100000000): moves the server's clock forward for
+//   every session, so handles expire and lock-outs end without waiting; replies "1".
 void RegisterXTestHandlers(RpcDispatcher& dispatcher);

@@ -7,9 +7,11 @@
 #include "KofHandlers.h"
 #include "RpcDispatcher.h"
 #include "ServerLog.h"
+#include "ServerClock.h"
 #include "ServerOptions.h"
 #include "ShutdownSignals.h"
 #include "XTestHandlers.h"
+#include "ZepHandlers.h"
 
 #include "platform/Exception.h"
 
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("halvod"));
     try {
         const ServerOptions options = ServerOptions::Parse(QCoreApplication::arguments());
+        if (options.DemoUsers) {
+            QTextStream(stdout) << DemoSeed::Load(options.SeedPath).DescribeUsers().join(u'\n') << Qt::endl;
+            return 0;
+        }
         QTemporaryDir scratch; // holds the database when none is named, and goes with the process
         const QString databasePath =
             options.DatabasePath.isEmpty() ? scratch.filePath(QStringLiteral("halvod.sqlite")) : options.DatabasePath;
@@ -30,8 +36,10 @@ int main(int argc, char** argv) {
             DemoSeed::Load(options.SeedPath).ApplyTo(store);
 
         AccessPolicy access(store, options.Open);
-        RpcDispatcher dispatcher(store, access);
+        ServerClock clock;
+        RpcDispatcher dispatcher(store, access, clock);
         RegisterKofHandlers(dispatcher);
+        RegisterZepHandlers(dispatcher);
         if (options.Testing)
             RegisterXTestHandlers(dispatcher);
 

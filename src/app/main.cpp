@@ -1,9 +1,11 @@
-// The program's entry point. The windows come later; for now it connects to the server named on
-// the command line, creates the application context and reports what happened.
+// The program's entry point. The main window comes later; for now it connects to the server named
+// on the command line, signs the user on in the sign-on window, creates the application context
+// and reports what happened.
 #include "broker/BrokerError.h"
 #include "broker/Calvane.h"
+#include "broker/windows/SignonWindows.h"
+#include "platform/Application.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
@@ -19,7 +21,9 @@ QString SwitchValue(const QStringList& args, const QStringList& names) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    TApplication app(argc, argv);
+    TSignonWindows signonWindows;
+    SetSignonUi(&signonWindows);
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
     TCalvane broker(nullptr);
@@ -31,14 +35,15 @@ int main(int argc, char** argv) {
         broker.SetListenerPort(port.toInt());
     try {
         broker.SetConnected(true);
-        out << "Connected to " << broker.Server() << ":" << broker.ListenerPort() << "\n";
+        out << "Signed on to " << broker.Server() << ":" << broker.ListenerPort() << " as " << broker.User().Name
+            << "\n";
         const bool context = broker.CreateContext(QStringLiteral("QL ZAMR GUI CHART"));
         out << "Context \"QL ZAMR GUI CHART\": " << (context ? "created" : "refused") << "\n";
         broker.SetConnected(false);
         out << "Disconnected.\n";
         return context ? 0 : 1;
-    } catch (const EBrokerError& e) {
-        out << e.Message() << "\n";
+    } catch (const EBrokerError&) {
+        out << broker.CALVError() << "\n"; // the reason of a failed sign-on follows the message
         return 1;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "BrokerError.h"
 #include "SharedConnections.h"
+#include "Signon.h"
+#include "SignonContext.h"
 #include "broker/wire/KOFCipher.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
@@ -174,10 +176,12 @@ void TCalvane::Connect() {
             FSocket = KOFWinsock.NetworkConnect(FDebugMode, FServer, FRPCTimeLimit, FListenerPort);
             opened = true;
             FIPprotocol = KOFWinsock.IPprotocol;
-            // The sign-on paths run here once they exist; until then the server must be open.
+            SignOn(*this);
             SharedConnections::Register(*this);
             FRegistered = true;
             UnilogToken.clear();
+            if (Contextor && ContextToken().isEmpty())
+                PublishUserContext(*this);
             FPulse.start();
             CreateContext(QString());
         }

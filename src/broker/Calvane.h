@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContextManager.h"
 #include "HalvoLogin.h"
 #include "KOFWinsock.h"
 #include "Params.h"
@@ -73,6 +74,15 @@ public:
     QString SecurityPhrase;
     QString SSHport, SSHUser, SSHpw;
     QString UnilogToken, UnilogSECID, UnilogADUPN, UnilogLogonName;
+
+    // A clinical context manager to sign on from and to publish the user into; none in this
+    // program (ContextManager.h).
+    IContextManager* Contextor = nullptr;
+    QString CCOWLogonIDName, CCOWLogonIDValue, CCOWLogonName, CCOWLogonNameValue, CCOWLogonZpid, CCOWLogonZpidValue;
+    bool WasUserDefined = false;
+
+    // After sign-on the keep-alive follows the server's time-out (PulseIntervalFor).
+    void SetServerTimeOut(int Seconds) { FPulse.setInterval(PulseIntervalFor(Seconds)); }
 
     // The keep-alive timer, running only while connected and outside calls.
     const QTimer& Pulse() const { return FPulse; }

@@ -1,3 +1,5 @@
+#include "SignedOnBroker.h"
+
 #include "broker/BrokerError.h"
 #include "broker/Calvane.h"
 #include "broker/SharedConnections.h"
@@ -11,12 +13,18 @@
 
 namespace {
 
+// The broker's own tests run halvod with --open, so the test procedures answer without the
+// application context; the broker still signs on, silently.
+const QString kCodes = "TESTONE1;TESTONE1!A";
+const QStringList kOpenServer = {"--open", "--testing", "--seed", kSignonTestSeed};
+
 // Opens the keep-alive handler to the tests, which cannot wait for its timer.
 class TestBroker : public TCalvane {
 public:
     explicit TestBroker(const HalvodProcess& server) : TCalvane(nullptr) {
         SetServer("127.0.0.1");
         SetListenerPort(server.Port());
+        AccessVerifyCodes = kCodes;
     }
     using TCalvane::KeepAlive;
 
@@ -36,7 +44,7 @@ void Literal(TParams& p, int index, const QString& value) {
 class BrokerAgainstServer : public ::testing::Test {
 protected:
     TempSettings settings;
-    HalvodProcess server;
+    HalvodProcess server{kOpenServer};
 };
 
 } // namespace
@@ -148,6 +156,7 @@ TEST_F(BrokerAgainstServer, ServerErrorsRaiseOrStayQuiet) {
 
 TEST_F(BrokerAgainstServer, FailureEventTakesTheErrorInsteadOfRaising) {
     TestBroker broker(server);
+    broker.SetConnected(true); // the sign-on's calls are not counted below
     int failures = 0;
     broker.OnCALVFailure = [&](TCalvane& b) {
         ++failures;
@@ -238,12 +247,13 @@ TEST(BrokerConnect, RefusedConnectLeavesTheBrokerAbleToConnectAgain) {
     TempSettings settings;
     int port = 0;
     {
-        HalvodProcess gone;
+        HalvodProcess gone(kOpenServer);
         port = gone.Port();
     }
     TCalvane broker(nullptr);
     broker.SetServer("127.0.0.1");
     broker.SetListenerPort(port);
+    broker.AccessVerifyCodes = kCodes;
     try {
         broker.SetConnected(true);
         FAIL() << "connected";
@@ -252,7 +262,7 @@ TEST(BrokerConnect, RefusedConnectLeavesTheBrokerAbleToConnectAgain) {
         EXPECT_EQ(broker.CALVError(), e.Message());
     }
     EXPECT_FALSE(broker.Connected());
-    HalvodProcess server;
+    HalvodProcess server(kOpenServer);
     broker.SetListenerPort(server.Port());
     broker.SetConnected(true);
     EXPECT_TRUE(broker.Connected());

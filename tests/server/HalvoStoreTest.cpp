@@ -79,17 +79,17 @@ TEST_F(SeededStoreTest, CodesVerifyAfterReopeningAndWrongOnesDoNot) {
     ASSERT_GE(users.size(), 2);
     const HalvoStore store(Path()); // the access-code key must have been kept with the file
     for (const NewUser& user : users) {
-        SCOPED_TRACE(user.Name.toStdString());
+        SCOPED_TRACE(user.Details.Name.toStdString());
         const std::optional<StoredUser> found = store.FindUserByAccessCode(user.AccessCode);
         ASSERT_TRUE(found);
-        EXPECT_EQ(found->Duz, user.Duz);
-        EXPECT_EQ(found->Name, user.Name);
+        EXPECT_EQ(found->Duz, user.Details.Duz);
+        EXPECT_EQ(found->Name, user.Details.Name);
         EXPECT_EQ(found->VerifyExpired, user.VerifyExpired);
-        EXPECT_TRUE(store.CheckVerifyCode(user.Duz, user.VerifyCode));
-        EXPECT_FALSE(store.CheckVerifyCode(user.Duz, user.VerifyCode.chopped(1)));
+        EXPECT_TRUE(store.CheckVerifyCode(user.Details.Duz, user.VerifyCode));
+        EXPECT_FALSE(store.CheckVerifyCode(user.Details.Duz, user.VerifyCode.chopped(1)));
         EXPECT_FALSE(store.FindUserByAccessCode(user.AccessCode.toLower()));
     }
-    EXPECT_FALSE(store.CheckVerifyCode(users[0].Duz, users[1].VerifyCode));
+    EXPECT_FALSE(store.CheckVerifyCode(users[0].Details.Duz, users[1].VerifyCode));
     EXPECT_FALSE(store.CheckVerifyCode(999999, users[0].VerifyCode));
     EXPECT_TRUE(std::any_of(users.begin(), users.end(), [](const NewUser& u) { return u.VerifyExpired; }));
 }
@@ -99,7 +99,7 @@ TEST_F(SeededStoreTest, UsersMayUseOnlyTheirContexts) {
     int refused = 0;
     for (const NewUser& user : Seed().Users)
         for (const QString& option : Seed().Options) {
-            EXPECT_EQ(store.UserMayUseOption(user.Duz, option), user.Contexts.contains(option));
+            EXPECT_EQ(store.UserMayUseOption(user.Details.Duz, option), user.Contexts.contains(option));
             refused += !user.Contexts.contains(option);
         }
     EXPECT_GT(refused, 0) << "the seed should have a user without some context";

@@ -4,6 +4,8 @@
 
 #include "broker/wire/KOFCipher.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -233,10 +235,59 @@ TEST_F(Halvod, WithoutOpenOnlyTheBrokerItselfAnswers) {
     EXPECT_EQ(client->Exchange(CallMessage("ZEP NOPE")), notSignedOn);
 }
 
+// A session of the sign-on tests' seed signed on as ZZTEST,ONE, in the application context.
+std::unique_ptr<RawBrokerClient> SignedOnClient(HalvodProcess& server) {
+    auto client = std::make_unique<RawBrokerClient>(server.Port());
+    client->Connect();
+    const QByteArray signedOn = client->Exchange(CallMessage("ZEP AV CODE", {Literal(Encrypt("TESTONE1;TESTONE1!A"))}));
+    EXPECT_TRUE(signedOn.startsWith(Bytes("\0\0" "201\r\n"))) << signedOn.toStdString();
+    EXPECT_EQ(client->Exchange(CallMessage("KOF CREATE CONTEXT", {Literal(Encrypt("QL ZAMR GUI CHART"))})), kOne);
+    return client;
+}
+
+const QStringList kSignonSeed = {QStringLiteral("--seed"), QStringLiteral(SIGNON_TEST_SEED_PATH)};
+
 TEST_F(Halvod, WithoutTestingTheFixtureDoesNotExist) {
-    HalvodProcess server({QStringLiteral("--open")});
-    EXPECT_EQ(Client(server)->Exchange(CallMessage("XTEST ECHO")),
+    HalvodProcess server(kSignonSeed);
+    EXPECT_EQ(SignedOnClient(server)->Exchange(CallMessage("XTEST ECHO")),
               Bytes("\0\0\x18Remote procedure 'XTEST ECHO' doesn't exist on the server.\x04"));
+}
+
+TEST_F(Halvod, OpenIsForTestsOnly) {
+    EXPECT_THROW(HalvodProcess server({QStringLiteral("--open")}), std::runtime_error);
+}
+
+// Line 5 of the set-up says "already signed on" for a session the server authenticated, whatever
+// the client sends as its workstation's identifier; the application needs the context as well.
+TEST_F(Halvod, SignsOnOnlyWhoItAuthenticated) {
+    HalvodProcess server(kSignonSeed);
+    const auto client = Client(server);
+    const auto setupLine5 = [&] {
+        const QByteArray reply =
+            client->Exchange(CallMessage("ZEP SIGNON SETUP", {Literal(Encrypt("S-1-5-18")), Literal("1")}));
+        return reply.mid(2).split('\n').value(5).trimmed();
+    };
+    EXPECT_EQ(setupLine5(), "0");
+    EXPECT_EQ(client->Exchange(CallMessage("ZEP GET USER INFO")), Bytes("\x0ENot signed on.\0\x04"));
+    const QByteArray signedOn = client->Exchange(CallMessage("ZEP AV CODE", {Literal(Encrypt("TESTONE1;TESTONE1!A"))}));
+    EXPECT_TRUE(signedOn.startsWith(Bytes("\0\0" "201\r\n0\r\n0\r\n"))) << signedOn.toStdString();
+    EXPECT_EQ(setupLine5(), "1");
+    EXPECT_TRUE(Segment(client->Exchange(CallMessage("KOF ARE RPCS AVAILABLE", {Literal("L"), List({{"1", "ZEP AV CODE"}})})), 0)
+                    .contains("context has not been created"));
+    EXPECT_TRUE(client->Exchange(CallMessage("ZEP GET USER INFO")).startsWith(Bytes("\0\0" "201\r\nZZTEST,ONE\r\n")));
+}
+
+// Handles are 128 random bits, unlike any enciphered text, and only their digest is kept.
+TEST_F(Halvod, HandlesAreRandomAndNotStoredAsIssued) {
+    HalvodProcess server(kSignonSeed);
+    const auto client = SignedOnClient(server);
+    const QByteArray first = client->Exchange(CallMessage("ZEP GET TOKEN")).mid(2).chopped(3);
+    const QByteArray second = client->Exchange(CallMessage("ZEP GET TOKEN")).mid(2).chopped(3);
+    EXPECT_TRUE(QRegularExpression("^~[0-9A-F]{32}$").match(QString::fromLatin1(first)).hasMatch()) << first.toStdString();
+    EXPECT_NE(first, second);
+    QFile database(server.DatabasePath());
+    ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(database.readAll().contains(first));
 }
 
 } // namespace

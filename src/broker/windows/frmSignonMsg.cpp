@@ -1,0 +1,36 @@
+#include "frmSignonMsg.h"
+
+#include "KOFRichEdit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmSignonMsg::TfrmSignonMsg(TCalvane& Broker, const QString& ConnectionLine, QWidget* Parent)
+    : TSignonForm(Broker, QStringLiteral("System Use Notification"), Parent),
+      lblConnection(new QLabel(ConnectionLine, this)) {
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // The OK button stays in the middle however the window is sized.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(MenuButton());
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TextArea(), 1);
+    layout->addWidget(lblConnection);
+    layout->addLayout(buttons);
+    TextArea()->setMinimumSize(480, 260);
+    ApplyStoredSettings();
+}
+
+void TfrmSignonMsg::ShowTextFromStart() {
+    TextArea()->moveCursor(QTextCursor::Start);
+    TextArea()->ensureCursorVisible();
+    TextArea()->setFocus();
+}
