@@ -20,6 +20,9 @@ RpcResult RpcDispatcher::Dispatch(const WireRequest& request, SessionState& sess
         if (!allowed)
             throw ServerFault(FAccess.IsSignedOn(session) ? QStringLiteral("The application context has not been created.")
                                                           : QStringLiteral("Not signed on."));
+        if (FInterceptor)
+            if (std::optional<RpcResult> answer = FInterceptor(request.Name))
+                return *answer;
         if (procedure == FProcedures.cend())
             throw ApplicationFault(
                 QStringLiteral("Remote procedure '%1' doesn't exist on the server.").arg(request.Name));

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
 
 class AccessPolicy;
 class HalvoStore;
@@ -52,6 +53,10 @@ public:
         : FStore(store), FAccess(access), FClock(clock) {}
 
     void Register(const QString& name, RpcAccess access, RpcHandler handler);
+    // Test fixture only (--testing, XTestHooks.h): answers an allowed call in place of its
+    // handler whenever it returns a result.
+    using Interceptor = std::function<std::optional<RpcResult>(const QString& name)>;
+    void SetInterceptor(Interceptor interceptor) { FInterceptor = std::move(interceptor); }
     bool Knows(const QString& name) const { return FProcedures.contains(name); }
     RpcResult Dispatch(const WireRequest& request, SessionState& session) const;
 
@@ -65,4 +70,5 @@ private:
     HalvoStore& FStore;
     const AccessPolicy& FAccess;
     ServerClock& FClock;
+    Interceptor FInterceptor;
 };

@@ -1,0 +1,77 @@
+// Test fixture only: see the header. Nothing here may grow into a real procedure.
+#include "XTestHooks.h"
+
+#include "RpcDispatcher.h"
+#include "RpcFault.h"
+#include "ServerClock.h"
+#include "TabulonDateGrammar.h"
+
+#include <QHash>
+#include <memory>
+
+namespace {
+
+enum class FaultKind { Empty, Error, Drop };
+
+struct Fault {
+    FaultKind Kind;
+    int CallsLeft;
+};
+
+using FaultTable = QHash<QString, Fault>;
+
+FaultKind KindOf(const QString& text) {
+    if (text == QStringLiteral("EMPTY"))
+        return FaultKind::Empty;
+    if (text == QStringLiteral("ERROR"))
+        return FaultKind::Error;
+    if (text == QStringLiteral("DROP"))
+        return FaultKind::Drop;
+    throw ApplicationFault(QStringLiteral("Unknown fault kind '%1'.").arg(text));
+}
+
+std::optional<RpcResult> TakeFault(FaultTable& faults, const QString& name) {
+    const auto found = faults.find(name);
+    if (found == faults.end())
+        return std::nullopt;
+    const FaultKind kind = found->Kind;
+    if (--found->CallsLeft <= 0)
+        faults.erase(found);
+    switch (kind) {
+    case FaultKind::Empty:
+        return RpcResult(WireReply::Value(QString()));
+    case FaultKind::Error:
+        return RpcResult(WireReply::ApplicationError(QStringLiteral("XTEST FAULT ") + name));
+    case FaultKind::Drop:
+        return RpcResult(WireReply(), ReplyMode::Reset);
+    }
+    return std::nullopt;
+}
+
+RpcResult SetClock(RpcContext& context) {
+    const std::optional<QDateTime> moment = TabulonMoment(context.Params.Text(1));
+    if (!moment)
+        throw ApplicationFault(QStringLiteral("XTEST SET CLOCK needs a Tabulon date with a time."));
+    context.Clock.Advance(moment->toSecsSinceEpoch() - context.Clock.Now());
+    return WireReply::Value(QStringLiteral("1"));
+}
+
+} // namespace
+
+void RegisterXTestHooks(RpcDispatcher& dispatcher) {
+    const auto faults = std::make_shared<FaultTable>();
+    dispatcher.Register(QStringLiteral("XTEST FAULT"), RpcAccess::Application, [faults](RpcContext& context) {
+        const QString name = context.Params.Text(1);
+        const FaultKind kind = KindOf(context.Params.Text(2));
+        const int count = static_cast<int>(context.Params.Number(3, 0, 1000));
+        if (count == 0)
+            faults->remove(name);
+        else
+            faults->insert(name, {kind, count});
+        return RpcResult(WireReply::Value(QStringLiteral("1")));
+    });
+    dispatcher.Register(QStringLiteral("XTEST SET CLOCK"), RpcAccess::Application, SetClock);
+    dispatcher.SetInterceptor([faults](const QString& name) {
+        return name == QStringLiteral("XTEST FAULT") ? std::nullopt : TakeFault(*faults, name);
+    });
+}

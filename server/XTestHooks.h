@@ -1,0 +1,17 @@
+#pragma once
+
+class RpcDispatcher;
+
+// Test fixture only, registered with --testing: faults for named procedures and a settable
+// clock, so that the client's call layer meets every failure it must survive without waiting.
+//
+// "XTEST FAULT" (1 literal procedure name, 2 literal kind, 3 literal count 0..1000): the next
+//   count calls of that procedure, from any session, are answered by the fault instead of the
+//   procedure; count 0 removes the fault. Kinds:
+//     EMPTY  an empty reply;
+//     ERROR  the procedure error "XTEST FAULT <name>" (chr(24) and the text);
+//     DROP   no reply: the connection is reset.
+//   "KOF IM HERE" with ERROR fails keep-alives while the connection stays up. Replies "1".
+// "XTEST SET CLOCK" (1 literal Tabulon date with its time, e.g. "3230705.143015"): the server's
+//   clock, for every session, reads that moment now and runs on from it. Replies "1".
+void RegisterXTestHooks(RpcDispatcher& dispatcher);
