@@ -151,6 +151,8 @@ DemoSeed DemoSeed::Load(const QString& path) {
                 throw BadSeed{QStringLiteral("users[%1] must be an object").arg(i)};
             seed.Users += User(users[i].toObject(), seed, i);
         }
+        seed.Settings = SettingsSeed::From(root, path);
+        seed.Clinical = ClinicalSeed::From(root, path);
         return seed;
     } catch (const BadSeed& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));
@@ -166,6 +168,8 @@ void DemoSeed::ApplyTo(HalvoStore& store) const {
             store.AddDivision(division);
         for (const NewUser& user : Users)
             store.AddUser(user, VerifyIterations);
+        Settings.ApplyTo(store, VerifyIterations);
+        Clinical.ApplyTo(store, QDate::currentDate());
     });
 }
 
@@ -179,6 +183,9 @@ QStringList DemoSeed::DescribeUsers() const {
             traits += QStringLiteral("verify code expired, must be changed");
         if (!user.Contexts.contains(QStringLiteral("QL ZAMR GUI CHART")))
             traits += QStringLiteral("may not use Quorvel");
+        for (const SettingsSeed::UserSettings& settings : Settings.Users)
+            if (settings.Duz == user.Details.Duz && !settings.SignatureCode.isEmpty())
+                traits += QStringLiteral("signs with %1").arg(settings.SignatureCode);
         lines += QStringLiteral("%1;%2").arg(user.AccessCode, user.VerifyCode).leftJustified(24) +
                  user.Details.Name.leftJustified(18) + traits.join(QStringLiteral("; "));
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ClinicalSeed.h"
 #include "HalvoStore.h"
+#include "SettingsSeed.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,6 +14,8 @@ struct DemoSeed {
     QStringList Options;
     QList<Division> Divisions;
     QList<NewUser> Users;
+    SettingsSeed Settings;
+    ClinicalSeed Clinical;
     // Test data may hash its codes more cheaply ("verifyCodeIterations"); demo data never does.
     int VerifyIterations = kVerifyCodeIterations;
 

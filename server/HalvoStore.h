@@ -79,6 +79,9 @@ public:
     bool IsEmpty() const;
     // All of Work or none of it.
     void InTransaction(const std::function<void()>& Work);
+    // The stores of other areas keep their tables in the same file (SettingsStore.h).
+    QSqlDatabase& Database() { return FDatabase; }
+    const QSqlDatabase& Database() const { return FDatabase; }
 
     void SetServerInfo(const ServerInfo& info);
     ServerInfo ReadServerInfo() const;

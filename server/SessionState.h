@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LiveSession.h"
+
 #include <QString>
 
 // What halvod knows about one connection between requests.
@@ -15,4 +17,5 @@ struct SessionState {
     QString Context;        // the application context last created, empty for none
     // Test fixture only (XTEST INCOMPLETE): calls still to be answered with "U411".
     int IncompleteRepliesDue = 0;
+    LiveSession Live; // what belongs to this connection alone: the notes it has locked
 };

@@ -53,6 +53,186 @@ const QList<QStringList>& Migrations() {
                            " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
                            " expires_at INTEGER NOT NULL)"),
         },
+        // 3: the user and settings procedures: the electronic signature code (hashed like the
+        // verify code), who may read the symbol table, server parameters with the users' own
+        // values, each user's font size and saved sizes, installed patches, and the version the
+        // server reports per option.
+        {
+            QStringLiteral("ALTER TABLE users ADD COLUMN signature_hash TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN developer INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("CREATE TABLE system_parameters ("
+                           " name TEXT NOT NULL,"
+                           " instance TEXT NOT NULL,"
+                           " value TEXT NOT NULL,"
+                           " PRIMARY KEY (name, instance))"),
+            QStringLiteral("CREATE TABLE user_parameters ("
+                           " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
+                           " name TEXT NOT NULL,"
+                           " instance TEXT NOT NULL,"
+                           " value TEXT NOT NULL,"
+                           " PRIMARY KEY (duz, name, instance))"),
+            QStringLiteral("CREATE TABLE user_font_sizes ("
+                           " duz INTEGER PRIMARY KEY REFERENCES users(duz) ON DELETE CASCADE,"
+                           " size INTEGER NOT NULL)"),
+            // Names match without regard to case, as the client's size holder matches them.
+            QStringLiteral("CREATE TABLE user_sizes ("
+                           " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
+                           " name TEXT NOT NULL COLLATE NOCASE,"
+                           " size TEXT NOT NULL,"
+                           " PRIMARY KEY (duz, name))"),
+            QStringLiteral("CREATE TABLE patches (id TEXT PRIMARY KEY)"),
+            QStringLiteral("CREATE TABLE server_versions (option TEXT PRIMARY KEY, version TEXT NOT NULL)"),
+        },
+        // 4: the clinical store: the users' clinical profile, locations, specialties and teams,
+        // patients with their appointments, admissions, restricted lists and sensitive-record
+        // audit, note titles, notes with their text, locks, additional signers and deletions,
+        // and consults. Tabulon dates are kept as the text the client sent or the seed gave.
+        {
+            QStringLiteral("CREATE TABLE clinicians ("
+                           " duz INTEGER PRIMARY KEY REFERENCES users(duz) ON DELETE CASCADE,"
+                           " is_provider INTEGER NOT NULL DEFAULT 0,"
+                           " needs_cosignature INTEGER NOT NULL DEFAULT 0,"
+                           " group_notes INTEGER NOT NULL DEFAULT 1,"
+                           " restricted_list TEXT NOT NULL DEFAULT '',"
+                           " default_printer TEXT NOT NULL DEFAULT '',"
+                           " list_source TEXT NOT NULL DEFAULT '',"
+                           " list_source_ien INTEGER NOT NULL DEFAULT 0,"
+                           " list_sort TEXT NOT NULL DEFAULT 'A',"
+                           " note_location INTEGER NOT NULL DEFAULT 0,"
+                           " note_cosigner INTEGER NOT NULL DEFAULT 0,"
+                           " ask_note_subject INTEGER NOT NULL DEFAULT 0)"),
+            QStringLiteral("CREATE TABLE locations ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " name TEXT NOT NULL,"
+                           " abbreviation TEXT NOT NULL DEFAULT '',"
+                           " kind TEXT NOT NULL CHECK (kind IN ('C', 'W', 'O')),"
+                           " group_visits INTEGER NOT NULL DEFAULT 0)"),
+            QStringLiteral("CREATE TABLE specialties (ien INTEGER PRIMARY KEY, name TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE teams ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " name TEXT NOT NULL,"
+                           " care_team INTEGER NOT NULL DEFAULT 0)"),
+            QStringLiteral("CREATE TABLE patients ("
+                           " dfn INTEGER PRIMARY KEY,"
+                           " name TEXT NOT NULL,"
+                           " sex TEXT NOT NULL CHECK (sex IN ('M', 'F')),"
+                           " dob TEXT NOT NULL,"
+                           " ssn TEXT NOT NULL UNIQUE,"
+                           " icn TEXT NOT NULL DEFAULT '',"
+                           " veteran INTEGER NOT NULL DEFAULT 0,"
+                           " service_connected INTEGER NOT NULL DEFAULT 0,"
+                           " sc_percent INTEGER NOT NULL DEFAULT 0,"
+                           " cwad TEXT NOT NULL DEFAULT '',"
+                           " sensitive INTEGER NOT NULL DEFAULT 0,"
+                           " date_died TEXT NOT NULL DEFAULT '',"
+                           " ward INTEGER REFERENCES locations(ien),"
+                           " room_bed TEXT NOT NULL DEFAULT '',"
+                           " admitted_at TEXT NOT NULL DEFAULT '',"
+                           " specialty INTEGER REFERENCES specialties(ien),"
+                           " provider INTEGER REFERENCES users(duz))"),
+            QStringLiteral("CREATE TABLE team_patients ("
+                           " team INTEGER NOT NULL REFERENCES teams(ien) ON DELETE CASCADE,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " PRIMARY KEY (team, dfn))"),
+            QStringLiteral("CREATE TABLE combat_veterans ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " branch TEXT NOT NULL,"
+                           " status TEXT NOT NULL,"
+                           " separated_on TEXT NOT NULL,"
+                           " expires_on TEXT NOT NULL,"
+                           " oef_oif TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE appointments ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " clinic INTEGER NOT NULL REFERENCES locations(ien),"
+                           " at TEXT NOT NULL,"
+                           " status TEXT NOT NULL DEFAULT '',"
+                           " PRIMARY KEY (dfn, clinic, at))"),
+            QStringLiteral("CREATE TABLE admissions ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " at TEXT NOT NULL,"
+                           " ward INTEGER NOT NULL REFERENCES locations(ien),"
+                           " kind TEXT NOT NULL DEFAULT '',"
+                           " PRIMARY KEY (dfn, at))"),
+            QStringLiteral("CREATE TABLE restricted_list_patients ("
+                           " list TEXT NOT NULL,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " PRIMARY KEY (list, dfn))"),
+            QStringLiteral("CREATE TABLE sensitive_record_log ("
+                           " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn),"
+                           " duz INTEGER NOT NULL REFERENCES users(duz),"
+                           " at INTEGER NOT NULL,"
+                           " event TEXT NOT NULL CHECK (event IN ('ACCESS', 'BULLETIN')))"),
+            QStringLiteral("CREATE TABLE note_titles ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " name TEXT NOT NULL,"
+                           " print_name TEXT NOT NULL,"
+                           " consult INTEGER NOT NULL DEFAULT 0,"
+                           " patient_flag INTEGER NOT NULL DEFAULT 0,"
+                           " interdisciplinary INTEGER NOT NULL DEFAULT 0,"
+                           " one_per_visit INTEGER NOT NULL DEFAULT 0,"
+                           " cosignature_exempt INTEGER NOT NULL DEFAULT 0,"
+                           " boilerplate TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE user_note_titles ("
+                           " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
+                           " title INTEGER NOT NULL REFERENCES note_titles(ien) ON DELETE CASCADE,"
+                           " position INTEGER NOT NULL,"
+                           " is_default INTEGER NOT NULL DEFAULT 0,"
+                           " PRIMARY KEY (duz, title))"),
+            QStringLiteral("CREATE TABLE documents ("
+                           " ien INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn),"
+                           " title INTEGER NOT NULL REFERENCES note_titles(ien),"
+                           " author INTEGER NOT NULL REFERENCES users(duz),"
+                           " cosigner INTEGER NOT NULL DEFAULT 0,"
+                           " reference_date TEXT NOT NULL,"
+                           " location INTEGER NOT NULL DEFAULT 0,"
+                           " visit TEXT NOT NULL,"
+                           " subject TEXT NOT NULL DEFAULT '',"
+                           " package_ref TEXT NOT NULL DEFAULT '',"
+                           " parent INTEGER NOT NULL DEFAULT 0,"
+                           " procedure_summary INTEGER NOT NULL DEFAULT 0,"
+                           " procedure_date TEXT NOT NULL DEFAULT '',"
+                           " status TEXT NOT NULL CHECK (status IN ('UNSIGNED', 'UNCOSIGNED', 'COMPLETED', 'DELETED')),"
+                           " created_by INTEGER NOT NULL,"
+                           " created_at INTEGER NOT NULL,"
+                           " signed_by INTEGER NOT NULL DEFAULT 0,"
+                           " signed_at INTEGER NOT NULL DEFAULT 0,"
+                           " cosigned_by INTEGER NOT NULL DEFAULT 0,"
+                           " cosigned_at INTEGER NOT NULL DEFAULT 0,"
+                           " deleted_by INTEGER NOT NULL DEFAULT 0,"
+                           " deleted_at INTEGER NOT NULL DEFAULT 0,"
+                           " deletion_reason TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE document_lines ("
+                           " ien INTEGER NOT NULL REFERENCES documents(ien) ON DELETE CASCADE,"
+                           " line INTEGER NOT NULL,"
+                           " text TEXT NOT NULL,"
+                           " PRIMARY KEY (ien, line))"),
+            // The chunks of an upload in progress; the last chunk replaces the note's text.
+            QStringLiteral("CREATE TABLE document_uploads ("
+                           " ien INTEGER NOT NULL REFERENCES documents(ien) ON DELETE CASCADE,"
+                           " line INTEGER NOT NULL,"
+                           " text TEXT NOT NULL,"
+                           " PRIMARY KEY (ien, line))"),
+            QStringLiteral("CREATE TABLE document_locks ("
+                           " ien INTEGER PRIMARY KEY REFERENCES documents(ien) ON DELETE CASCADE,"
+                           " session INTEGER NOT NULL,"
+                           " duz INTEGER NOT NULL,"
+                           " locked_at INTEGER NOT NULL)"),
+            QStringLiteral("CREATE TABLE document_signers ("
+                           " ien INTEGER NOT NULL REFERENCES documents(ien) ON DELETE CASCADE,"
+                           " duz INTEGER NOT NULL REFERENCES users(duz),"
+                           " added_by INTEGER NOT NULL,"
+                           " PRIMARY KEY (ien, duz))"),
+            QStringLiteral("CREATE TABLE consults ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " requested_at TEXT NOT NULL,"
+                           " service TEXT NOT NULL,"
+                           " procedure TEXT NOT NULL DEFAULT '',"
+                           " status TEXT NOT NULL,"
+                           " detail TEXT NOT NULL DEFAULT '')"),
+        },
     };
     return migrations;
 }

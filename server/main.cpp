@@ -1,16 +1,20 @@
 // halvod: the stand-in Halvo server. It speaks the broker wire protocol on a TCP port and keeps
 // its state in one SQLite file, so the client can run and be tested against a real server.
 #include "AccessPolicy.h"
+#include "ClinicalHandlers.h"
 #include "DemoSeed.h"
 #include "HalvoListener.h"
 #include "HalvoStore.h"
 #include "KofHandlers.h"
+#include "QlwuDateHandlers.h"
 #include "RpcDispatcher.h"
 #include "ServerLog.h"
 #include "ServerClock.h"
 #include "ServerOptions.h"
+#include "SettingsHandlers.h"
 #include "ShutdownSignals.h"
 #include "XTestHandlers.h"
+#include "XTestHooks.h"
 #include "ZepHandlers.h"
 
 #include "platform/Exception.h"
@@ -39,9 +43,14 @@ int main(int argc, char** argv) {
         ServerClock clock;
         RpcDispatcher dispatcher(store, access, clock);
         RegisterKofHandlers(dispatcher);
+        RegisterQlwuDateHandlers(dispatcher);
         RegisterZepHandlers(dispatcher);
-        if (options.Testing)
+        RegisterSettingsHandlers(dispatcher);
+        RegisterClinicalHandlers(dispatcher);
+        if (options.Testing) {
             RegisterXTestHandlers(dispatcher);
+            RegisterXTestHooks(dispatcher);
+        }
 
         HalvoListener listener(dispatcher);
         listener.Listen(options.Address, options.Port);

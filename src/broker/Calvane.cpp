@@ -1,6 +1,8 @@
 #include "Calvane.h"
 
 #include "BrokerError.h"
+#include "SSHTunnel.h"
+#include "SecureSwitches.h"
 #include "SharedConnections.h"
 #include "Signon.h"
 #include "SignonContext.h"
@@ -161,6 +163,7 @@ void TCalvane::Connect() {
         FPulse.stop();
         if (opened)
             KOFWinsock.NetworkDisconnect(FSocket);
+        EndTunnel();
         FSocket = 0;
         FConnected = false;
         FConnecting = false;
@@ -173,7 +176,17 @@ void TCalvane::Connect() {
         } else {
             if (FDebugMode)
                 ShowBrokerMessage(DebugInstructions(), QStringLiteral("Debug"));
-            FSocket = KOFWinsock.NetworkConnect(FDebugMode, FServer, FRPCTimeLimit, FListenerPort);
+            ApplySecureSwitches(*this, CommandLineSwitches());
+            FIPsecSecurity = 0;
+            QString host = FServer;
+            int port = FListenerPort;
+            if (FUseSecureConnection != TSecure::secureNone) {
+                FTunnel = StartSSHTunnel(*this);
+                host = kTunnelHost;
+                port = FTunnel->LocalPort();
+                FIPsecSecurity = SSHUser.isEmpty() ? 0 : 2;
+            }
+            FSocket = KOFWinsock.NetworkConnect(FDebugMode, host, FRPCTimeLimit, port);
             opened = true;
             FIPprotocol = KOFWinsock.IPprotocol;
             SignOn(*this);
@@ -187,6 +200,8 @@ void TCalvane::Connect() {
         }
         FConnected = true;
         FConnecting = false;
+        if (FTunnel)
+            MarkSecureConnection(Owner());
     } catch (const EBrokerError& e) {
         abandon();
         SetError(e.Message());
@@ -209,7 +224,16 @@ void TCalvane::Disconnect() {
     if (SharedConnections::CountOnSocket(FSocket) == 0) {
         KOFWinsock.NetworkDisconnect(FSocket);
         FSocket = 0;
+        EndTunnel();
     }
+}
+
+void TCalvane::EndTunnel() {
+    if (!FTunnel)
+        return;
+    FTunnel.reset();
+    FIPsecSecurity = 0;
+    UnmarkSecureConnection(Owner());
 }
 
 void TCalvane::SetError(const QString& Message) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class TSSHTunnel;
+
 enum class TShowErrorMsgs { semRaise, semQuiet };
 enum class TSecure { secureNone, secureAttachmate, securePlink };
 
@@ -112,6 +114,7 @@ private:
     void Disconnect();
     void SetError(const QString& Message);
     void RestartPulseAfterCall(bool wasRunning);
+    void EndTunnel();
 
     QString FBrokerVersion;
     bool FClearParameters = true;
@@ -141,6 +144,7 @@ private:
     int FIPsecSecurity = 0;
     int FIPprotocol = 0;
     bool FRegistered = false;
+    std::unique_ptr<TSSHTunnel> FTunnel; // while the connection runs through an SSH tunnel
     TKOFWinsock KOFWinsock;
 };
 

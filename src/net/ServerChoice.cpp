@@ -1,5 +1,7 @@
 #include "ServerChoice.h"
 
+#include "broker/ServerChooser.h"
+
 namespace {
 
 TServerChooser& Chooser() {
@@ -14,5 +16,9 @@ void SetServerChooser(TServerChooser Chooser_) {
 }
 
 bool ChooseServer(QString& Server, QString& Port) {
-    return Chooser() && Chooser()(Server, Port);
+    if (Chooser())
+        return Chooser()(Server, Port);
+    // The chosen entry's SSH user is not used: the tunnel takes its user from the command line.
+    QString sshUser;
+    return GetServerInfo(Server, Port, sshUser) == kServerInfoOk;
 }

@@ -7,7 +7,7 @@
 // and the port and answers true, or answers false for Cancel.
 using TServerChooser = std::function<bool(QString& Server, QString& Port)>;
 
-// The "Connect To" window installs itself here. Until then every choice is Cancel, so a command
-// line without both the server and the port does not connect.
+// Tests install a chooser of their own here; otherwise the server list and its "Connect To" window
+// choose.
 void SetServerChooser(TServerChooser Chooser);
 bool ChooseServer(QString& Server, QString& Port);

@@ -55,7 +55,8 @@ TEST_F(Connect, APortThatIsNoNumberIsTheDefaultPort) {
 
 TEST_F(Connect, WithoutServerOrPortTheChooserDecides) {
     QStringList asked;
-    // Until the chooser window exists every choice is Cancel: no connection, nothing shown.
+    // A cancelled choice: no connection, nothing shown.
+    SetServerChooser([](QString&, QString&) { return false; });
     EXPECT_FALSE(ConnectAndSignOn("QL ZAMR GUI CHART", {"S=127.0.0.1"}));
     EXPECT_EQ(SharedBroker(), nullptr);
     EXPECT_TRUE(Boxes.isEmpty());

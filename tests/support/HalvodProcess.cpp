@@ -8,7 +8,7 @@ HalvodProcess::HalvodProcess(const QStringList& extraArgs) : FExtraArgs(extraArg
 }
 
 HalvodProcess::~HalvodProcess() {
-    Kill();
+    Stop();
 }
 
 void HalvodProcess::Start(int port) {
@@ -38,6 +38,16 @@ void HalvodProcess::Kill() {
         return;
     FProcess.kill();
     FProcess.waitForFinished(5000);
+    FStderr += FProcess.readAllStandardError();
+}
+
+void HalvodProcess::Stop() {
+    if (FProcess.state() == QProcess::NotRunning)
+        return;
+    // SIGTERM, so that the server shuts down cleanly and a sanitizer build checks it for leaks.
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(10000))
+        Kill();
     FStderr += FProcess.readAllStandardError();
 }
 

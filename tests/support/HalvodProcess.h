@@ -17,6 +17,8 @@ public:
     QString DatabasePath() const { return FDir.path() + "/halvod.sqlite"; }
     // Ends the server at once, as a crash would.
     void Kill();
+    // Ends it as its operator would; the destructor does this.
+    void Stop();
     // Starts it again on the same port and database.
     void Restart();
     // What the server has written to its standard error so far.

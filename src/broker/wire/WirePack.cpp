@@ -1,5 +1,6 @@
 #include "WirePack.h"
 
+#include "AnsiCodec.h"
 #include "platform/Exception.h"
 
 QString LPack(const QString& Text, int Width) {
@@ -17,5 +18,7 @@ QString SPack(const QString& Text) {
         throw Exception(QStringLiteral("In generation of message to server, call to SPack with Length of string of %1"
                                        " chars which exceeds max of 255 chars")
                             .arg(Text.size()));
-    return QChar(static_cast<char16_t>(Text.size())) + Text;
+    // The message goes through the code page on its way out, so the count must be the character
+    // that becomes its byte: 133 is "\u2026", since U+0085 has no byte and would go out as "?".
+    return FromAnsi(QByteArray(1, static_cast<char>(Text.size()))) + Text;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One row of a table that the client pages through (a long list): the text it sorts and starts
+// by, a number that orders equal texts, and the reply line.
+struct LongListRow {
+    QString Key;
+    qint64 Id = 0;
+    QString Line;
+};
+
+// The page after StartFrom (Direction 1, ascending) or before it (-1, nearest first), compared
+// as the client sorts, without regard to case. StartFrom "" with -1 is the end of the table. A
+// StartFrom "<number>^<text>" starts at that row of the text: the client names its last row so
+// when several rows share a name.
+QStringList LongListPage(QList<LongListRow> rows, const QString& StartFrom, int Direction);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "net/QLNet.h"
+#include "platform/StringList.h"
+
+#include <QStringList>
+
+// The reply of a call as a value: the wrappers hand lines out, never the broker's own Results,
+// which the next call clears.
+
+QStringList CallLines(const QString& RPCName, const TRPCArgs& Params);
+// Through TryRemoteCallList without required results: no lines when the call could not be made.
+QStringList TryCallLines(const QString& RPCName, const TRPCArgs& Params);
+// Server names arrive in capitals.
+QStringList MixedCase(QStringList Lines);
+// Dest ends with exactly Lines.
+void SetLines(TStringList& Dest, const QStringList& Lines);
