@@ -1,22 +1,31 @@
-// The program's entry point. The main window comes later; for now it connects to the server named
-// on the command line, signs the user on in the sign-on window, creates the application context
-// and reports what happened.
-#include "broker/BrokerError.h"
-#include "broker/Calvane.h"
+// The program's entry point. The main window comes later: until it exists, the program connects and
+// signs on from its command line (choosing a server when none is given), asks the server for its
+// version through the call layer, and shows the call log of what it did until that window closes.
+#include "broker/windows/ConnectWindows.h"
 #include "broker/windows/SignonWindows.h"
+#include "data/rCore.h"
+#include "net/AppTermination.h"
+#include "net/QLNet.h"
+#include "net/RPCLogServerCalls.h"
+#include "net/RPCLogWindow.h"
+#include "net/frmRPCLog.h"
 #include "platform/Application.h"
-
-#include <QTextStream>
+#include "platform/VersionResource.h"
 
 namespace {
 
-QString SwitchValue(const QStringList& args, const QStringList& names) {
-    for (const QString& arg : args)
-        for (const QString& name : names)
-            if (arg.startsWith(name, Qt::CaseInsensitive))
-                return arg.mid(name.size());
-    return {};
-}
+// The call log stands in for the main window, so the program ends when the log is closed or hidden.
+class TQuitWhenHidden : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Hide)
+            QCoreApplication::quit();
+        return QObject::eventFilter(Watched, Event);
+    }
+};
 
 } // namespace
 
@@ -24,26 +33,19 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     TSignonWindows signonWindows;
     SetSignonUi(&signonWindows);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
-    TCalvane broker(nullptr);
-    const QString server = SwitchValue(args, {"S=", "SERVER="});
-    const QString port = SwitchValue(args, {"P=", "PORT="});
-    if (!server.isEmpty())
-        broker.SetServer(server);
-    if (!port.isEmpty())
-        broker.SetListenerPort(port.toInt());
-    try {
-        broker.SetConnected(true);
-        out << "Signed on to " << broker.Server() << ":" << broker.ListenerPort() << " as " << broker.User().Name
-            << "\n";
-        const bool context = broker.CreateContext(QStringLiteral("QL ZAMR GUI CHART"));
-        out << "Context \"QL ZAMR GUI CHART\": " << (context ? "created" : "refused") << "\n";
-        broker.SetConnected(false);
-        out << "Disconnected.\n";
-        return context ? 0 : 1;
-    } catch (const EBrokerError&) {
-        out << broker.CALVError() << "\n"; // the reason of a failed sign-on follows the message
+    TConnectWindows connectWindows;
+    SetConnectUi(&connectWindows);
+    SetRPCLogServerCalls({FetchServerVersion, LoadServerSymbolTable});
+
+    if (!ConnectAndSignOn(QStringLiteral("QL ZAMR GUI CHART")) || ApplicationTerminated())
         return 1;
-    }
+    FetchServerVersion(QStringLiteral("QL ZAMR GUI CHART"), ExecutableFileVersion());
+
+    EnsureRPCLog();
+    if (!RPCLogExists())
+        return 1;
+    ShowRPCLogWindow();
+    TQuitWhenHidden quitWhenHidden;
+    RPCLogWindow()->installEventFilter(&quitWhenHidden);
+    return app.exec();
 }
