@@ -94,14 +94,22 @@ QString Refused(const QString& reason) {
     return QStringLiteral("0^") + reason;
 }
 
-StoredDocument LockedNote(RpcContext& context, qint64 ien) {
+// Creation uploads the first text before the client locks the new note: the session that
+// created it may, while nobody holds the lock and the note has no text yet.
+bool MayWriteFirstText(RpcContext& context, const StoredDocument& note) {
+    DocumentStore documents(context.Store);
+    return note.CreatedInSession == context.Session.Live.Id() && !documents.Lock(note.Ien) &&
+           documents.Text(note.Ien).isEmpty();
+}
+
+StoredDocument VisibleNote(RpcContext& context, qint64 ien) {
     const std::optional<StoredDocument> note = VisibleDocument(context, ien);
     if (!note)
         throw Refusal{QStringLiteral("The note does not exist.")};
-    if (!HoldsLock(context, ien))
-        throw Refusal{QStringLiteral("You must lock this note before changing it.")};
     return *note;
 }
+
+const QString kLockFirst = QStringLiteral("You must lock this note before changing it.");
 
 RpcResult Create(RpcContext& context) {
     static const QSet<QString> allowed{"1202", "1301", "1205", "1208", "1405", "1701", "2101"};
@@ -134,7 +142,8 @@ RpcResult Create(RpcContext& context) {
         note.Subject = c.Subject.value_or(QString());
         note.PackageRef = c.PackageRef.value_or(QString());
         note.Parent = fields.Parent.value_or(0);
-        return WireReply::Value(QString::number(DocumentStore(context.Store).Create(note, duz, context.Clock.Now())));
+        return WireReply::Value(QString::number(
+            DocumentStore(context.Store).Create(note, duz, context.Clock.Now(), context.Session.Live.Id())));
     } catch (const Refusal& refusal) {
         return WireReply::Value(Refused(refusal.Reason));
     }
@@ -146,7 +155,9 @@ RpcResult Update(RpcContext& context) {
     try {
         const qint64 ien = EntryNumber(context.Params.Text(1)).value_or(0);
         const NoteFields fields = ReadFields(context, context.Params.Entries(2), allowed);
-        const StoredDocument note = LockedNote(context, ien);
+        const StoredDocument note = VisibleNote(context, ien);
+        if (!HoldsLock(context, ien))
+            throw Refusal{kLockFirst};
         const DocumentChanges& c = fields.Changes;
         QString refusal;
         if (!c.IsCosignerOnly())
@@ -200,7 +211,10 @@ RpcResult SetText(RpcContext& context) {
     Chunk chunk;
     try {
         chunk = ReadChunk(context.Params.Entries(2));
-        const QString refusal = rules.EditRefusal(LockedNote(context, ien));
+        const StoredDocument note = VisibleNote(context, ien);
+        if (!HoldsLock(context, ien) && !MayWriteFirstText(context, note))
+            throw Refusal{kLockFirst};
+        const QString refusal = rules.EditRefusal(note);
         if (!refusal.isEmpty())
             throw Refusal{refusal};
         DocumentStore documents(context.Store);

@@ -3,7 +3,8 @@
 class RpcDispatcher;
 
 // Notes and their text. A note is created unlocked; changing it needs the lock of the session
-// that changes it, and its text or title change only while it is unsigned.
+// that changes it (only the first text of a new note may come from the session that created
+// it before it locks), and its text or title change only while it is unsigned.
 //   "PEK CREATE RECORD" (DFN, title, "", "", "", fields, visit, "1")   the new note's number,
 //                                 or "0^reason". Fields: "1202" author, "1301" date, "1205"
 //                                 location, "1208" cosigner, "1405" package reference, "1701"

@@ -44,8 +44,16 @@ QString DocumentRules::DeletionRefusal(const StoredDocument& d) const {
         return QStringLiteral("This note has been deleted.");
     if (d.Author != FDuz)
         return QStringLiteral("Only the author may delete this note.");
+    return {};
+}
+
+QString DocumentRules::DeletionReasonRefusal(const StoredDocument& d, const QString& reason) {
+    if (reason == QStringLiteral("P") || reason == QStringLiteral("A"))
+        return {};
+    if (!reason.isEmpty())
+        return QStringLiteral("The reason for deleting must be P or A.");
     if (d.Status != DocumentStatus::Unsigned)
-        return QStringLiteral("A signed note cannot be deleted.");
+        return QStringLiteral("A signed note is deleted only with a reason.");
     return {};
 }
 

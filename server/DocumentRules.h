@@ -18,7 +18,10 @@ public:
     // The expected cosigner signs a note its author has signed; everybody else signs.
     Signing ActionFor(const StoredDocument& document) const;
     QString SigningRefusal(const StoredDocument& document, Signing action) const;
+    // A signed note also needs a reason (DeletionReasonRefusal).
     QString DeletionRefusal(const StoredDocument& document) const;
+    // Reason "", or "P" (privacy act) or "A" (administrative action), which a signed note needs.
+    static QString DeletionReasonRefusal(const StoredDocument& document, const QString& reason);
     QString SignerRefusal(const StoredDocument& document) const;
     // The action texts of "PEK AUTHORIZATION"; an unknown one is refused.
     QString AuthorizationRefusal(const StoredDocument& document, const QString& action) const;

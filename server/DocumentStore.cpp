@@ -35,15 +35,15 @@ void DocumentStore::NumberNotesFrom(qint64 first) {
              {first - 1});
 }
 
-qint64 DocumentStore::Create(const StoredDocument& d, qint64 createdBy, qint64 createdAt) {
+qint64 DocumentStore::Create(const StoredDocument& d, qint64 createdBy, qint64 createdAt, qint64 session) {
     QSqlQuery query = RunQuery(
         FStore.Database(),
         QStringLiteral("INSERT INTO documents (dfn, title, author, cosigner, reference_date, location, visit, subject,"
-                       " package_ref, parent, status, created_by, created_at)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'UNSIGNED', ?, ?)"),
+                       " package_ref, parent, status, created_by, created_at, created_in_session)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'UNSIGNED', ?, ?, ?)"),
         {d.Dfn, d.Title, d.Author, d.Cosigner, d.ReferenceDate, d.Location, d.Visit, StoredText(d.Subject),
          StoredText(d.PackageRef), d.Parent,
-         createdBy, createdAt});
+         createdBy, createdAt, session});
     return query.lastInsertId().toLongLong();
 }
 
@@ -51,7 +51,7 @@ std::optional<StoredDocument> DocumentStore::Find(qint64 ien) const {
     QSqlQuery q = RunQuery(FStore.Database(),
                            QStringLiteral("SELECT ien, dfn, title, author, cosigner, reference_date, location, visit,"
                                           " subject, package_ref, parent, procedure_summary, procedure_date, status,"
-                                          " signed_by, cosigned_by, deleted_by, deletion_reason"
+                                          " signed_by, cosigned_by, deleted_by, deletion_reason, created_in_session"
                                           " FROM documents WHERE ien = ?"),
                            {ien});
     if (!q.next())
@@ -75,6 +75,7 @@ std::optional<StoredDocument> DocumentStore::Find(qint64 ien) const {
     d.CosignedBy = q.value(15).toLongLong();
     d.DeletedBy = q.value(16).toLongLong();
     d.DeletionReason = q.value(17).toString();
+    d.CreatedInSession = q.value(18).toLongLong();
     return d;
 }
 

@@ -35,6 +35,7 @@ struct StoredDocument {
     qint64 CosignedBy = 0;
     qint64 DeletedBy = 0;
     QString DeletionReason;
+    qint64 CreatedInSession = 0;
 };
 
 // What an update changes; fields left empty keep their value.
@@ -62,8 +63,8 @@ public:
 
     // The first number a note gets in a new database.
     void NumberNotesFrom(qint64 first);
-    // Returns the new note's number; the note is unsigned.
-    qint64 Create(const StoredDocument& document, qint64 createdBy, qint64 createdAt);
+    // Returns the new note's number; the note is unsigned and not locked.
+    qint64 Create(const StoredDocument& document, qint64 createdBy, qint64 createdAt, qint64 session);
     // Deleted notes too.
     std::optional<StoredDocument> Find(qint64 ien) const;
     void Update(qint64 ien, const DocumentChanges& changes);

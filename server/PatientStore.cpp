@@ -124,7 +124,7 @@ QList<PatientRecord> PatientStore::OnRestrictedList(const QString& list) const {
 }
 
 QList<PatientRecord> PatientStore::WithLastFour(const QString& lastFour, QChar initial) const {
-    const QString letter = initial.isNull() ? QString() : QString(initial.toUpper());
+    const QString letter = initial.isNull() ? QStringLiteral("") : QString(initial.toUpper());
     return Select(QStringLiteral("substr(p.ssn, 6, 4) = ? AND (? = '' OR upper(substr(p.name, 1, 1)) = ?)"),
                   {lastFour, letter, letter});
 }

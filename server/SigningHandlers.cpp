@@ -83,8 +83,8 @@ RpcResult Delete(RpcContext& context) {
     QString refusal = DocumentRules(context.Store, duz).DeletionRefusal(*note);
     if (refusal.isEmpty() && !HoldsLock(context, note->Ien))
         refusal = QStringLiteral("You must lock this note before deleting it.");
-    if (refusal.isEmpty() && !QStringList{QString(), QStringLiteral("P"), QStringLiteral("A")}.contains(reason))
-        refusal = QStringLiteral("The reason for deleting must be P or A.");
+    if (refusal.isEmpty())
+        refusal = DocumentRules::DeletionReasonRefusal(*note, reason);
     if (!refusal.isEmpty())
         return WireReply::Value(QStringLiteral("1^") + refusal);
     DocumentStore(context.Store).MarkDeleted(note->Ien, duz, context.Clock.Now(), reason);

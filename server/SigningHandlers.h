@@ -10,9 +10,9 @@ class RpcDispatcher;
 //   "PEK HAS AUTHOR SIGNED?" (note, DUZ)   "1" once the author signed, or when DUZ is the author
 //   "PEK SIGN RECORD" (note, enciphered signature code)   "0", or "1^reason": the code must be
 //                                 the user's, the user the signer, the lock this session's
-//   "PEK JUSTIFY DELETE?" (note)  "1" for a signed note
+//   "PEK JUSTIFY DELETE?" (note)  "1" for a signed note, which is deleted only with a reason
 //   "PEK DELETE RECORD" (note, reason "", "P" or "A")   "0", or "1^reason": the author deletes
-//                                 an unsigned note he holds the lock of
+//                                 a note he holds the lock of
 //   "PEK CAN CHANGE COSIGNER?" (note)   "1" when the user may change the expected cosigner
 //   "PEK GET ADDITIONAL SIGNERS" (note)   DUZ^NAME^role: Author, Expected Cosigner, Additional
 //                                 Signer

@@ -196,6 +196,7 @@ const QList<QStringList>& Migrations() {
                            " status TEXT NOT NULL CHECK (status IN ('UNSIGNED', 'UNCOSIGNED', 'COMPLETED', 'DELETED')),"
                            " created_by INTEGER NOT NULL,"
                            " created_at INTEGER NOT NULL,"
+                           " created_in_session INTEGER NOT NULL DEFAULT 0,"
                            " signed_by INTEGER NOT NULL DEFAULT 0,"
                            " signed_at INTEGER NOT NULL DEFAULT 0,"
                            " cosigned_by INTEGER NOT NULL DEFAULT 0,"

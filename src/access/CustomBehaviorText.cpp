@@ -38,7 +38,8 @@ QString DecodePart(const QString& Text, qsizetype& Position) {
 } // namespace
 
 QString EncodeCustomBehavior(const TCustomBehavior& Behavior) {
-    return EncodePart(QString::number(Behavior.BehaviorType)) + EncodePart(Behavior.Before) + EncodePart(Behavior.After);
+    return EncodePart(QString::number(Behavior.BehaviorType)) + EncodePart(Behavior.Before)
+           + EncodePart(Behavior.After);
 }
 
 TCustomBehavior DecodeCustomBehavior(const QString& Text) {

@@ -74,8 +74,8 @@ bool TryScreenReaderDLL(const QString& Path) {
     const bool passes = CheckScreenReaderExports(BindEntryPoints(handle));
     UnloadPlugIn(handle);
     if (!passes)
-        qCWarning(lcScreenReaderPlugIn).noquote() << "Screen-reader plug-in" << Path
-                                                  << "skipped: it lacks functions the program calls";
+        qCWarning(lcScreenReaderPlugIn).noquote()
+            << "Screen-reader plug-in" << Path << "skipped: it lacks functions the program calls";
     return passes;
 }
 
@@ -127,13 +127,15 @@ bool RunInitialize(KWScreenReaderCallback Callback) {
     if (!folder.isEmpty()) {
         QFile settings(QDir(folder).filePath(ScriptListFileName));
         if (settings.open(QIODevice::ReadOnly))
-            flags = ScriptListFlags(QString::fromUtf8(settings.readAll()), QFileInfo(exePath).fileName().section(u'.', 0, 0),
+            flags = ScriptListFlags(QString::fromUtf8(settings.readAll()),
+                                    QFileInfo(exePath).fileName().section(u'.', 0, 0),
                                     FileVersionValue(exePath, QStringLiteral("FileVersion")));
     }
     bool result = false;
     RunPlugInRoutine("SRInitialize", [&] {
         if (flags)
-            result = e.InitializeEx && e.InitializeEx(Callback, flags->FirstFlag, flags->SecondFlag, Utf16(exePath)) != 0;
+            result =
+                e.InitializeEx && e.InitializeEx(Callback, flags->FirstFlag, flags->SecondFlag, Utf16(exePath)) != 0;
         else
             result = e.Initialize && e.Initialize(Callback) != 0;
     });
@@ -148,8 +150,9 @@ QStringList ScreenReaderSearchFolders() {
     if (QDir::isAbsolutePath(shared))
         folders.append(shared);
     else if (!shared.isEmpty())
-        qCWarning(lcScreenReaderPlugIn).noquote() << "The shared folder" << shared
-                                                  << "is not searched for a screen-reader plug-in: it is not an absolute path";
+        qCWarning(lcScreenReaderPlugIn).noquote()
+            << "The shared folder" << shared
+            << "is not searched for a screen-reader plug-in: it is not an absolute path";
     return folders;
 }
 
@@ -244,9 +247,8 @@ void ResetScreenReaderLinker() {
 
 bool SRRegisterCustomBehavior(int BehaviorType, const QString& Before, const std::optional<QString>& After) {
     const KWRegisterCustomBehaviorProc registerBehavior = State().Entry.RegisterCustomBehavior;
-    return !registerBehavior || CallPlugIn([&] {
-        registerBehavior(BehaviorType, Utf16(Before), After ? Utf16(*After) : nullptr);
-    });
+    return !registerBehavior
+           || CallPlugIn([&] { registerBehavior(BehaviorType, Utf16(Before), After ? Utf16(*After) : nullptr); });
 }
 
 bool SpeakTextBound() {

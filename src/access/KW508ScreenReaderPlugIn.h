@@ -31,10 +31,9 @@ typedef void (*KWRegisterCustomBehaviorProc)(int32_t BehaviorType, const KWCHAR*
 typedef void (*KWSpeakTextProc)(const KWCHAR* Text);
 typedef KWBOOL (*KWIsRunningProc)(int32_t HighVersion, int32_t LowVersion);
 /* Every text may be null. */
-typedef void (*KWComponentDataProc)(KWHWND WindowHandle, int32_t DataStatus, const KWCHAR* Caption,
-                                    const KWCHAR* Value, const KWCHAR* Data, const KWCHAR* ControlType,
-                                    const KWCHAR* State, const KWCHAR* Instructions,
-                                    const KWCHAR* ItemInstructions);
+typedef void (*KWComponentDataProc)(KWHWND WindowHandle, int32_t DataStatus, const KWCHAR* Caption, const KWCHAR* Value,
+                                    const KWCHAR* Data, const KWCHAR* ControlType, const KWCHAR* State,
+                                    const KWCHAR* Instructions, const KWCHAR* ItemInstructions);
 /* A one-byte Boolean. */
 typedef uint8_t (*KWConfigChangePendingProc)(void);
 /* The only export a plug-in may leave out. */

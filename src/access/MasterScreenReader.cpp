@@ -91,14 +91,11 @@ void TMasterScreenReader::SendCustomBehavior(const QString& Before, const QStrin
     if (FCustomBehaviors.contains(text, Qt::CaseInsensitive))
         return;
     FCustomBehaviors.append(text);
-    if (EnsureBehaviorsRegistered())
-        SRRegisterCustomBehavior(BehaviorType, Before, After.isEmpty() ? std::nullopt : std::optional(After));
-}
-
-bool TMasterScreenReader::EnsureBehaviorsRegistered() {
+    // Until a pass has gone through, the next pass sends it with everything else kept.
     if (!FDataHasBeenRegistered)
         RegisterAllBehaviors();
-    return FDataHasBeenRegistered;
+    else
+        SRRegisterCustomBehavior(BehaviorType, Before, After.isEmpty() ? std::nullopt : std::optional(After));
 }
 
 QString TMasterScreenReader::Remember(const TCustomBehavior& Behavior) {
@@ -129,12 +126,13 @@ void TMasterScreenReader::RegisterAllBehaviors() {
         // The plug-in learns every form class before anything refers to them.
         QStringList first = RegisterDialogForms();
         first.append(Remember({btRegistrationMarker, QString(), QString()}));
-        const QStringList stored = FCustomBehaviors; // a plug-in call may register more
         for (const QString& text : first)
             if (!SendStored(text))
                 return;
-        for (const QString& text : stored)
-            if (!first.contains(text, Qt::CaseInsensitive) && !SendStored(text))
+        // By index: what the plug-in's calls lead to registering meanwhile goes in this pass too.
+        for (qsizetype i = 0; i < FCustomBehaviors.size(); ++i)
+            if (const QString text = FCustomBehaviors[i];
+                !first.contains(text, Qt::CaseInsensitive) && !SendStored(text))
                 return;
         FDataHasBeenRegistered = true;
     } catch (...) {

@@ -51,7 +51,6 @@ public:
 
 private:
     void SendCustomBehavior(const QString& Before, const QString& After, int BehaviorType);
-    bool EnsureBehaviorsRegistered();
     // The stored text of the behaviour, kept now when it is new.
     QString Remember(const TCustomBehavior& Behavior);
     QStringList RegisterDialogForms();

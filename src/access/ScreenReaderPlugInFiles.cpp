@@ -62,7 +62,8 @@ QStringList ScreenReaderCandidates(const QString& Folder) {
 
 void* LoadTrustedPlugIn(const QString& Path) {
     // Non-blocking, so that a named pipe in the folder cannot hold the program up.
-    const TFileDescriptor file(::open(QFile::encodeName(Path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const TFileDescriptor file(
+        ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.Fd() < 0) {
         Skip(Path, errno == ELOOP ? QStringLiteral("a link") : QString::fromLocal8Bit(std::strerror(errno)));
         return nullptr;

@@ -33,10 +33,7 @@ bool ScreenReaderRunsNow() {
 void RecheckTick() {
     if (!ScreenReaderRunsNow())
         return;
-    QTimer* timer = Timer();
-    Timer().clear();
-    timer->stop();
-    timer->deleteLater(); // it is still emitting
+    Timer()->stop(); // freed with the module: it is still emitting
     if (IsScreenReaderRunning(true))
         ShowMessageBox(ScreenReaderRestartNotice(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()),
                        QStringLiteral("Accessibility Component Information"), MB_ICONINFORMATION);
@@ -47,7 +44,7 @@ void RecheckTick() {
 void StartScreenReaderRecheck() {
     if (Timer())
         return;
-    Timer() = new QTimer; // freed when it stops
+    Timer() = new QTimer;
     Timer()->setInterval(RecheckInterval);
     QObject::connect(Timer(), &QTimer::timeout, RecheckTick);
     Timer()->start();
@@ -58,7 +55,7 @@ void StopScreenReaderRecheck() {
 }
 
 QTimer* ScreenReaderRecheckTimer() {
-    return Timer();
+    return Timer() && Timer()->isActive() ? Timer().data() : nullptr;
 }
 
 void SetScreenReaderRecheckProbe(std::function<bool()> Probe) {

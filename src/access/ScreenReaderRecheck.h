@@ -10,6 +10,7 @@ class QTimer;
 // it stops looking and, when the plug-in confirms it, tells the user to restart the program.
 
 void StartScreenReaderRecheck();
+// Frees the timer: the module's finalisation.
 void StopScreenReaderRecheck();
 // The running timer, or none; for tests.
 QTimer* ScreenReaderRecheckTimer();

@@ -30,7 +30,7 @@ void TEncounter::SetDateTime(TTBDateTime Value) {
     FChanged = true;
 }
 
-void TEncounter::SetLocation(int Value) {
+void TEncounter::SetLocation(qint64 Value) {
     if (Value == FLocation)
         return;
     FLocation = Value;

@@ -18,9 +18,9 @@ public:
 
     TTBDateTime DateTime() const { return FDateTime; }
     void SetDateTime(TTBDateTime Value);
-    int Location() const { return FLocation; }
+    qint64 Location() const { return FLocation; }
     // Tells the notifier's subscribers when it changes.
-    void SetLocation(int Value);
+    void SetLocation(qint64 Value);
     qint64 Provider() const { return FProvider; }
     void SetProvider(qint64 Value);
     // 'A' while none is set.
@@ -48,7 +48,7 @@ private:
 
     bool FChanged = false;
     TTBDateTime FDateTime = 0;
-    int FLocation = 0;
+    qint64 FLocation = 0;
     QString FLocationName;
     qint64 FProvider = 0;
     QString FProviderName;

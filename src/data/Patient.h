@@ -33,9 +33,9 @@ public:
     bool Inpatient() const { return !FInfo.Location.isEmpty(); }
     QString Status() const;
     // The ward's IEN, 0 for an outpatient.
-    int Location() const { return FInfo.LocationIEN; }
+    qint64 Location() const { return FInfo.LocationIEN; }
     const QString& WardService() const { return FInfo.WardService; }
-    int Specialty() const { return FInfo.SpecialtyIEN; }
+    qint64 Specialty() const { return FInfo.SpecialtyIEN; }
     const QString& SpecialtySvc() const { return FInfo.SpecialtySvc; }
     TTBDateTime AdmitTime() const { return FInfo.AdmitTime; }
     bool ServiceConnected() const { return FInfo.ServiceConnected; }

@@ -13,5 +13,9 @@ QStringList CallLines(const QString& RPCName, const TRPCArgs& Params);
 QStringList TryCallLines(const QString& RPCName, const TRPCArgs& Params);
 // Server names arrive in capitals.
 QStringList MixedCase(QStringList Lines);
+// An IEN the server sent; 0 when the text is no number.
+qint64 IENOf(const QString& Text);
+// A reply that must be a whole number; raises EConvertError otherwise.
+int IntegerReply(const QString& Reply);
 // Dest ends with exactly Lines.
 void SetLines(TStringList& Dest, const QStringList& Lines);

@@ -27,7 +27,7 @@ public:
     bool NotifyAppsWM() const { return FInfo.NotifyAppsWM; }
     const QString& Domain() const { return FInfo.Domain; }
     int PtMsgHang() const { return FInfo.PtMsgHang; }
-    int Service() const { return FInfo.Service; }
+    qint64 Service() const { return FInfo.Service; }
     int AutoSave() const { return FInfo.AutoSave; }
     int InitialTab() const { return FInfo.InitialTab; }
     bool UseLastTab() const { return FInfo.UseLastTab; }

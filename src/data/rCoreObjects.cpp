@@ -1,6 +1,7 @@
 #include "rCoreObjects.h"
 
 #include "PatientIds.h"
+#include "ReplyLines.h"
 #include "rServerDate.h"
 
 #include "common/Pieces.h"
@@ -14,15 +15,14 @@ int IntOr(const QString& Text, int Default) {
     return ok ? value : Default;
 }
 
+
 } // namespace
 
 void LoadUserInfo(TUserInfo& Info) {
     const QString line = RemoteCallText(QStringLiteral("QLWU USERINFO"), {});
     const auto piece = [&](int n) { return Piece(line, u'^', n); };
     const auto flag = [&](int n) { return piece(n) == QStringLiteral("1"); };
-    bool ok = false;
-    const qint64 duz = piece(1).toLongLong(&ok);
-    Info.DUZ = ok ? duz : 0;
+    Info.DUZ = IENOf(piece(1));
     Info.Name = piece(2);
     Info.UserClass = IntOr(piece(3), 0);
     Info.CanSignOrders = flag(4);
@@ -35,7 +35,7 @@ void LoadUserInfo(TUserInfo& Info) {
     Info.NotifyAppsWM = flag(11);
     Info.PtMsgHang = IntOr(piece(12), 5);
     Info.Domain = piece(13);
-    Info.Service = IntOr(piece(14), 0);
+    Info.Service = IENOf(piece(14));
     Info.AutoSave = IntOr(piece(15), 180);
     Info.InitialTab = IntOr(piece(16), 1);
     Info.UseLastTab = flag(17);
@@ -58,7 +58,7 @@ void LoadUserInfo(TUserInfo& Info) {
     Info.ToolsRptEdit = true;
 }
 
-QString FetchDefaultPrinter(qint64 UserIEN, int Location) {
+QString FetchDefaultPrinter(qint64 UserIEN, qint64 Location) {
     return RemoteCallText(QStringLiteral("QLWRP GET DEFAULT PRINTER"), {UserIEN, Location});
 }
 
@@ -78,10 +78,10 @@ void SelectPatient(const QString& DFN, TPtSelect& Info) {
     Info.Age = IntOr(piece(15), 0);
     if (!piece(2).isEmpty())
         Info.Sex = piece(2).front();
-    Info.LocationIEN = IntOr(piece(5), 0);
+    Info.LocationIEN = IENOf(piece(5));
     Info.Location = piece(6);
     Info.RoomBed = piece(7);
-    Info.SpecialtyIEN = IntOr(piece(16), 0);
+    Info.SpecialtyIEN = IENOf(piece(16));
     Info.SpecialtySvc = piece(17);
     Info.CWAD = piece(8);
     Info.Restricted = piece(9) == QStringLiteral("1");
@@ -90,7 +90,7 @@ void SelectPatient(const QString& DFN, TPtSelect& Info) {
     Info.SCPercent = IntOr(piece(13), 0);
 }
 
-void LoadEncounterText(const QString& DFN, int Location, qint64 Provider, TEncounterText& Text) {
+void LoadEncounterText(const QString& DFN, qint64 Location, qint64 Provider, TEncounterText& Text) {
     const QString line = RemoteCallText(QStringLiteral("QLWPT ENCTITL"), {DFN, Location, Provider});
     Text = {Piece(line, u'^', 1), Piece(line, u'^', 2), Piece(line, u'^', 3), Piece(line, u'^', 4)};
 }

@@ -23,7 +23,7 @@ struct TUserInfo {
     bool NotifyAppsWM = false;
     int PtMsgHang = 5;
     QString Domain;
-    int Service = 0;
+    qint64 Service = 0;
     int AutoSave = 180;
     int InitialTab = 1;
     bool UseLastTab = false;
@@ -45,7 +45,7 @@ struct TUserInfo {
 // With the restricted-list and reports-only flags derived; WebAccess means only that the server
 // grants it (TUser also needs a way to open web addresses).
 void LoadUserInfo(TUserInfo& Info);
-QString FetchDefaultPrinter(qint64 UserIEN, int Location);
+QString FetchDefaultPrinter(qint64 UserIEN, qint64 Location);
 // May the user write group notes at all: the start-up check.
 bool IsQVUserAuthorized();
 
@@ -57,10 +57,10 @@ struct TPtSelect {
     TTBDateTime DOB = -1;
     int Age = 0;
     QChar Sex = u'U';
-    int LocationIEN = 0;
+    qint64 LocationIEN = 0;
     QString Location; // the ward; not empty for an inpatient
     QString RoomBed;
-    int SpecialtyIEN = 0;
+    qint64 SpecialtyIEN = 0;
     QString SpecialtySvc;
     QString CWAD;
     bool Restricted = false;
@@ -83,7 +83,7 @@ struct TEncounterText {
     QString RoomBed;
     QString ProviderName;
 };
-void LoadEncounterText(const QString& DFN, int Location, qint64 Provider, TEncounterText& Text);
+void LoadEncounterText(const QString& DFN, qint64 Location, qint64 Provider, TEncounterText& Text);
 
 // The ICD-10 implementation date; 1 October 2014 when the server names none. A reply the server
 // cannot read as a date raises EConvertError.

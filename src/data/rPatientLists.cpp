@@ -107,19 +107,19 @@ void LoadProviderPatients(TStringList& Dest, qint64 ProviderIEN) {
     LoadSortedByName(Dest, QStringLiteral("QLQPT PROVIDER PATIENTS"), {ProviderIEN});
 }
 
-void LoadTeamPatients(TStringList& Dest, int TeamIEN) {
+void LoadTeamPatients(TStringList& Dest, qint64 TeamIEN) {
     LoadSortedByName(Dest, QStringLiteral("QLQPT TEAM PATIENTS"), {TeamIEN});
 }
 
-void LoadPTeamPatients(TStringList& Dest, int TeamIEN) {
+void LoadPTeamPatients(TStringList& Dest, qint64 TeamIEN) {
     LoadSortedByName(Dest, QStringLiteral("QLQPT PTEAM PATIENTS"), {TeamIEN});
 }
 
-void LoadSpecialtyPatients(TStringList& Dest, int SpecialtyIEN) {
+void LoadSpecialtyPatients(TStringList& Dest, qint64 SpecialtyIEN) {
     LoadSortedByName(Dest, QStringLiteral("QLQPT SPECIALTY PATIENTS"), {SpecialtyIEN});
 }
 
-void LoadClinicPatients(TStringList& Dest, int ClinicIEN, const QString& StartText, const QString& StopText) {
+void LoadClinicPatients(TStringList& Dest, qint64 ClinicIEN, const QString& StartText, const QString& StopText) {
     TQLStringList lines;
     lines.AddStrings(CallLines(QStringLiteral("QLQPT CLINIC PATIENTS"), {ClinicIEN, StartText, StopText}));
     lines.SortByPieces({DefaultListSort() == QStringLiteral("P") ? 4 : 2}, u'^');
@@ -127,7 +127,7 @@ void LoadClinicPatients(TStringList& Dest, int ClinicIEN, const QString& StartTe
     Deliver(Dest, lines, {});
 }
 
-void LoadWardPatients(TStringList& Dest, int WardIEN) {
+void LoadWardPatients(TStringList& Dest, qint64 WardIEN) {
     TQLStringList lines;
     lines.AddStrings(CallLines(QStringLiteral("QLWPT BYWARD"), {WardIEN}));
     Deliver(Dest, lines, {DefaultListSort() == QStringLiteral("R") ? 3 : 2});

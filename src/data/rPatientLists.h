@@ -26,11 +26,11 @@ QString DefaultClinicDateRange();
 // formatted, and the clinic's own text moves behind the last piece.
 void LoadDefaultPatientList(TStringList& Dest);
 void LoadProviderPatients(TStringList& Dest, qint64 ProviderIEN);
-void LoadTeamPatients(TStringList& Dest, int TeamIEN);
-void LoadPTeamPatients(TStringList& Dest, int TeamIEN);
-void LoadSpecialtyPatients(TStringList& Dest, int SpecialtyIEN);
-void LoadClinicPatients(TStringList& Dest, int ClinicIEN, const QString& StartText, const QString& StopText);
-void LoadWardPatients(TStringList& Dest, int WardIEN);
+void LoadTeamPatients(TStringList& Dest, qint64 TeamIEN);
+void LoadPTeamPatients(TStringList& Dest, qint64 TeamIEN);
+void LoadSpecialtyPatients(TStringList& Dest, qint64 SpecialtyIEN);
+void LoadClinicPatients(TStringList& Dest, qint64 ClinicIEN, const QString& StartText, const QString& StopText);
+void LoadWardPatients(TStringList& Dest, qint64 WardIEN);
 void LoadTopPatients(TStringList& Dest);
 
 // The id of the user's restricted list as built by the server, "" when it could not be built.

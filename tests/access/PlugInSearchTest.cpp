@@ -20,6 +20,10 @@ struct TFileCase {
     const char* Fault;
 };
 
+void PrintTo(const TFileCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
+
 constexpr uid_t kCurrentUser = static_cast<uid_t>(-2);
 
 const TFileCase FileCases[] = {
@@ -95,7 +99,8 @@ TEST_F(PlugInSearch, TakesTheFirstByNameAndLeavesTheNextFolderAlone) {
     TRecordingPlugIn::Install(First(), "z.SR3");
     const QString chosen = TRecordingPlugIn::Install(First(), "m.sr3"); // the extension in any case
     EXPECT_EQ(Search(), chosen);
-    EXPECT_EQ(plugIn.Journal(), (QStringList{"load", "unload"})) << "only the chosen file is loaded, and unloaded again";
+    EXPECT_EQ(plugIn.Journal(), (QStringList{"load", "unload"}))
+        << "only the chosen file is loaded, and unloaded again";
 }
 
 TEST_F(PlugInSearch, PassesOverAPlugInThatLacksAFunctionTheProgramCalls) {

@@ -89,7 +89,8 @@ KWTEST_EXPORT KWBOOL Initialize(KWScreenReaderCallback CallBack) {
 
 KWTEST_EXPORT KWBOOL InitializeEx(KWScreenReaderCallback CallBack, KWBOOL FirstFlag, KWBOOL SecondFlag,
                                   const KWCHAR* ExePath) {
-    Journal("InitializeEx(" + std::to_string(FirstFlag) + "," + std::to_string(SecondFlag) + "," + Quoted(ExePath) + ")");
+    Journal("InitializeEx(" + std::to_string(FirstFlag) + "," + std::to_string(SecondFlag) + "," + Quoted(ExePath)
+            + ")");
     gCallback = CallBack;
     return Answer("KWTEST_INITIALIZE");
 }
@@ -100,7 +101,8 @@ KWTEST_EXPORT void ShutDown(void) {
 }
 
 KWTEST_EXPORT void RegisterCustomBehavior(int32_t BehaviorType, const KWCHAR* Before, const KWCHAR* After) {
-    Journal("RegisterCustomBehavior(" + std::to_string(BehaviorType) + "," + Quoted(Before) + "," + Quoted(After) + ")");
+    Journal("RegisterCustomBehavior(" + std::to_string(BehaviorType) + "," + Quoted(Before) + "," + Quoted(After)
+            + ")");
 }
 
 KWTEST_EXPORT void SpeakText(const KWCHAR* Text) {
@@ -116,9 +118,9 @@ KWTEST_EXPORT KWBOOL IsRunning(int32_t HighVersion, int32_t LowVersion) {
 KWTEST_EXPORT void ComponentData(KWHWND WindowHandle, int32_t DataStatus, const KWCHAR* Caption, const KWCHAR* Value,
                                  const KWCHAR* Data, const KWCHAR* ControlType, const KWCHAR* State,
                                  const KWCHAR* Instructions, const KWCHAR* ItemInstructions) {
-    Journal("ComponentData(" + std::to_string(WindowHandle) + "," + std::to_string(DataStatus) + "," + Quoted(Caption) + ","
-            + Quoted(Value) + "," + Quoted(Data) + "," + Quoted(ControlType) + "," + Quoted(State) + "," + Quoted(Instructions)
-            + "," + Quoted(ItemInstructions) + ")");
+    Journal("ComponentData(" + std::to_string(WindowHandle) + "," + std::to_string(DataStatus) + "," + Quoted(Caption)
+            + "," + Quoted(Value) + "," + Quoted(Data) + "," + Quoted(ControlType) + "," + Quoted(State) + ","
+            + Quoted(Instructions) + "," + Quoted(ItemInstructions) + ")");
 }
 
 #ifndef KWTEST_OMIT_CONFIGCHANGEPENDING

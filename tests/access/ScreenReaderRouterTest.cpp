@@ -5,6 +5,7 @@
 #include "access/KW508ScreenReaderDLLLinker.h"
 #include "access/ScreenReaderExceptions.h"
 #include "access/ScreenReaderRecheck.h"
+#include "access/ScriptListSettings.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
 #include "platform/Application.h"
@@ -27,8 +28,11 @@ const TFormClassRegistration TestDialogB(QStringLiteral("TfrmTestDialogB"), QStr
 const TFormClassRegistration TestDialogA(QStringLiteral("TfrmTestDialogA"), QString());
 const TFormClassRegistration TestPage(QStringLiteral("TfrmTestPage"), QString());
 
-QString Behavior(int Type, const QString& Before, const char* After) {
-    return QStringLiteral("RegisterCustomBehavior(%1,\"%2\",%3)").arg(Type).arg(Before, QString::fromUtf8(After));
+// A journal line of RegisterCustomBehavior; without After, the plug-in got none.
+QString Behavior(int Type, const QString& Before, const std::optional<QString>& After) {
+    return QStringLiteral("RegisterCustomBehavior(%1,\"%2\",%3)")
+        .arg(Type)
+        .arg(Before, After ? u'"' + *After + u'"' : QStringLiteral("NULL"));
 }
 
 // The program as the plug-in sees it: installed in the shared folder named in the machine
@@ -72,6 +76,10 @@ struct TActivationCase {
     bool Active;
     bool Rechecks;
 };
+
+void PrintTo(const TActivationCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 const TActivationCase ActivationCases[] = {
     {"everything confirms", true, true, true, true, true, false},
@@ -174,14 +182,14 @@ TEST_F(ScreenReaderRouter, BehaviorsRegisteredAtModuleStartReachThePlugInInOnePa
 
     RouterInitProc();
     EXPECT_EQ(Behaviors(), (QStringList{
-                               Behavior(2, "TfrmTestDialogA", "\"Dialog\""),
-                               Behavior(5, "TfrmTestDialogA", "\"Dialog\""),
-                               Behavior(2, "TfrmTestDialogB", "\"Dialog\""),
-                               Behavior(5, "TfrmTestDialogB", "\"Dialog\""),
-                               Behavior(8, "", "\"\""),
-                               Behavior(3, "TfrmTestPage", "\"\""),
-                               Behavior(2, "TQLListBox", "\"ListBox\""),
-                               Behavior(5, "TQLListBox", "\"ListBox\""),
+                               Behavior(2, "TfrmTestDialogA", "Dialog"),
+                               Behavior(5, "TfrmTestDialogA", "Dialog"),
+                               Behavior(2, "TfrmTestDialogB", "Dialog"),
+                               Behavior(5, "TfrmTestDialogB", "Dialog"),
+                               Behavior(8, "", ""),
+                               Behavior(3, "TfrmTestPage", ""),
+                               Behavior(2, "TQLListBox", "ListBox"),
+                               Behavior(5, "TQLListBox", "ListBox"),
                            }));
 
     plugIn.ClearJournal();
@@ -189,9 +197,9 @@ TEST_F(ScreenReaderRouter, BehaviorsRegisteredAtModuleStartReachThePlugInInOnePa
     MarkFormClassNotDialog("TfrmTestFrame");
     reader.RegisterCustomClassBehavior("TQLLISTBOX", "listbox");
     EXPECT_EQ(Behaviors(), (QStringList{
-                               Behavior(2, "TQLComboBox", "\"ComboBox\""),
-                               Behavior(5, "TQLComboBox", "\"ComboBox\""),
-                               Behavior(3, "TfrmTestFrame", "NULL"),
+                               Behavior(2, "TQLComboBox", "ComboBox"),
+                               Behavior(5, "TQLComboBox", "ComboBox"),
+                               Behavior(3, "TfrmTestFrame", std::nullopt),
                            }))
         << "afterwards each new behaviour goes at once, an empty text as none";
 }
@@ -202,7 +210,7 @@ TEST_F(ScreenReaderRouter, AFirstRegistrationAfterStartUpRunsThePassAtOnce) {
     ScreenReaderInstance().RegisterDictionaryChange("QV", "Quorvel");
     const QStringList sent = Behaviors();
     ASSERT_EQ(sent.size(), 8);
-    EXPECT_EQ(sent.mid(6), (QStringList{Behavior(8, "", "\"\""), Behavior(1, "QV", "\"Quorvel\"")}));
+    EXPECT_EQ(sent.mid(6), (QStringList{Behavior(8, "", ""), Behavior(1, "QV", "Quorvel")}));
 }
 
 TEST_F(ScreenReaderRouter, RefusesTextsTooLongForThePlugIn) {
@@ -211,7 +219,7 @@ TEST_F(ScreenReaderRouter, RefusesTextsTooLongForThePlugIn) {
     TKW508ScreenReader& reader = ScreenReaderInstance();
     const QString longest(255, u'x');
     reader.RegisterCustomClassBehavior(longest, "Role");
-    EXPECT_TRUE(Behaviors().contains(Behavior(2, longest, "\"Role\"")));
+    EXPECT_TRUE(Behaviors().contains(Behavior(2, longest, "Role")));
 
     plugIn.ClearJournal();
     try {
@@ -228,8 +236,8 @@ TEST_F(ScreenReaderRouter, RefusesTextsTooLongForThePlugIn) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Key Mapping description for Ctrl+L exceeds 255 characters");
     }
-    EXPECT_EQ(Behaviors(), (QStringList{Behavior(6, "Ctrl+K", "\"1\""), Behavior(7, "short1", qPrintable('"' + QString(248, u's') + '"')),
-                                        Behavior(7, "long1", "\"Long\""), Behavior(6, "Ctrl+L", "\"2\"")}));
+    EXPECT_EQ(Behaviors(), (QStringList{Behavior(6, "Ctrl+K", "1"), Behavior(7, "short1", QString(248, u's')),
+                                        Behavior(7, "long1", "Long"), Behavior(6, "Ctrl+L", "2")}));
 }
 
 TEST_F(ScreenReaderRouter, SpeaksEveryTextButAnEmptyOne) {
@@ -251,7 +259,7 @@ struct TAnswerers {
     void Value(KWHWND WindowHandle, TComponentDataAnswer& Answer) {
         Answer.Value = Answer.Caption + " of window " + QString::number(WindowHandle);
     }
-    void Failing(KWHWND, TComponentDataAnswer&) { throw FailWith(); }
+    void Failing(KWHWND, TComponentDataAnswer&) { std::rethrow_exception(FailWith()); }
     std::function<std::exception_ptr()> FailWith;
 };
 
@@ -310,7 +318,8 @@ TEST_F(ScreenReaderRouter, APlugInThatFailsToStartLeavesTheFrameworkInactive) {
     EXPECT_FALSE(ScreenReaderFrameworkActive());
     EXPECT_EQ(errors, QStringList{"The following error occured when trying to run SRInitialize from the Jaws "
                                   "framework. Error: Initialize failed"});
-    EXPECT_EQ(plugIn.Journal().mid(6), (QStringList{"Initialize", "ShutDown", "unload"}));
+    const QStringList journal = plugIn.Journal();
+    EXPECT_EQ(journal.mid(journal.size() - 3), (QStringList{"Initialize", "ShutDown", "unload"}));
 }
 
 TEST_F(ScreenReaderRouter, TellsTheUserToRestartOnceALateReaderRuns) {

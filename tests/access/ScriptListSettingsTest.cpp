@@ -15,11 +15,15 @@ struct TSectionCase {
     std::optional<TScriptListFlags> Expected;
 };
 
+void PrintTo(const TSectionCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
+
 const TSectionCase SectionCases[] = {
     {"the program's own section", "[quorvel]\nSplashScreen=true|false\n", TScriptListFlags{true, false}},
     {"names without regard to case", "[QUORVEL]\nsplashscreen=FALSE|True\n", TScriptListFlags{false, true}},
-    {"the section of this version wins", "[quorvel]\nSplashScreen=false|false\n[quorvel|1.2.0.0]\nSplashScreen=TRUE|TRUE\n",
-     TScriptListFlags{true, true}},
+    {"the section of this version wins",
+     "[quorvel]\nSplashScreen=false|false\n[quorvel|1.2.0.0]\nSplashScreen=TRUE|TRUE\n", TScriptListFlags{true, true}},
     {"a blank value in the version's section falls back to the program's",
      "[quorvel|1.2.0.0]\nSplashScreen=  \n[quorvel]\nSplashScreen=true\n", TScriptListFlags{true, false}},
     {"a blank value applies no section", "[quorvel]\nSplashScreen= \n", std::nullopt},

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "access/KW508AccessibilityRouter.h"
+#include "controls/fBase508Form.h"
+
+#include "support/TempSettings.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Frees a form as its owner would.
+struct TFormFree {
+    void operator()(TComponent* Form) const { Form->Free(); }
+};
+template <class T>
+using TFormPtr = std::unique_ptr<T, TFormFree>;
+
+template <class T>
+TFormPtr<T> NewForm() {
+    return TFormPtr<T>(CreateForm<T>(nullptr));
+}
+
+// The base form's module started as the program starts it, with no screen-reader plug-in.
+class BaseFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        settings = std::make_unique<TempSettings>();
+        InitBase508FormModule();
+    }
+    static void TearDownTestSuite() {
+        FinalizeBase508FormModule();
+        FinalizeAccessibilityRouter();
+        settings.reset();
+    }
+
+    // Shown and active, so that it has the focus.
+    static void Activate(QWidget* Form) {
+        Form->show();
+        QApplication::setActiveWindow(Form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    }
+
+    static inline std::unique_ptr<TempSettings> settings;
+};
