@@ -34,14 +34,14 @@ std::optional<QPair<QString, QString>> DefaultSource(RpcContext& context, const 
     const auto named = [&](const QList<NamedEntry>& entries, const QString& kind) -> std::optional<QPair<QString, QString>> {
         for (const NamedEntry& e : entries)
             if (e.Ien == profile.ListSourceIen)
-                return QPair{e.Name, kind};
+                return QPair<QString, QString>{e.Name, kind};
         return std::nullopt;
     };
     FacilityStore facilities(context.Store);
     const QString& source = profile.ListSource;
     if (source == QStringLiteral("P")) {
         const std::optional<Person> person = ClinicianStore(context.Store).FindPerson(profile.ListSourceIen);
-        return person ? std::optional(QPair{person->Name, QStringLiteral("Provider")}) : std::nullopt;
+        return person ? std::optional(QPair<QString, QString>{person->Name, QStringLiteral("Provider")}) : std::nullopt;
     }
     if (source == QStringLiteral("T"))
         return named(facilities.Teams(false), QStringLiteral("Team List"));
@@ -49,7 +49,7 @@ std::optional<QPair<QString, QString>> DefaultSource(RpcContext& context, const 
         return named(facilities.Specialties(), QStringLiteral("Specialty"));
     if (source == QStringLiteral("C") || source == QStringLiteral("W")) {
         const std::optional<Location> location = facilities.FindLocation(profile.ListSourceIen);
-        return location ? std::optional(QPair{location->Name, source == QStringLiteral("C") ? QStringLiteral("Clinic")
+        return location ? std::optional(QPair<QString, QString>{location->Name, source == QStringLiteral("C") ? QStringLiteral("Clinic")
                                                                                           : QStringLiteral("Ward")})
                         : std::nullopt;
     }
