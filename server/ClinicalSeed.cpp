@@ -183,7 +183,7 @@ ClinicalSeed::SeedUser ReadUser(const QJsonObject& user, const QString& at) {
     const QJsonObject o = user.value(QStringLiteral("clinical")).toObject();
     p.IsProvider = o.value(QStringLiteral("provider")).toBool(false);
     p.NeedsCosignature = o.value(QStringLiteral("needsCosignature")).toBool(false);
-    p.MayWriteGroupNotes = o.value(QStringLiteral("groupNotes")).toBool(true);
+    p.MayWriteGroupNotes = o.value(QStringLiteral("mayWriteGroupNotes")).toBool(true);
     p.RestrictedList = OptionalText(o, QStringLiteral("restrictedList"));
     p.DefaultPrinter = OptionalText(o, QStringLiteral("printer"));
     const QJsonObject list = o.value(QStringLiteral("defaultList")).toObject();

@@ -16,7 +16,7 @@ class HalvoStore;
 // "clinical" at the top: "firstNoteNumber", "locations", "specialties", "teams",
 // "restrictedLists", "patients" (each with its "appointments", "admissions" and
 // "combatVeteran"), "noteTitles" and "consults". Each user's part sits under "clinical" in that
-// user's entry of "users": "provider", "needsCosignature", "groupNotes", "restrictedList",
+// user's entry of "users": "provider", "needsCosignature", "mayWriteGroupNotes", "restrictedList",
 // "printer", "defaultList" {"source", "ien", "sort"}, "noteLocation", "noteCosigner",
 // "askNoteSubject", "noteTitles" and "defaultNoteTitle". An appointment names its "day"
 // relative to the day the database is made and its "time" as "HHMM", so the demo always has
