@@ -3,6 +3,7 @@
 // version through the call layer, and shows the call log of what it did until that window closes.
 #include "broker/windows/ConnectWindows.h"
 #include "broker/windows/SignonWindows.h"
+#include "common/MessageBox.h"
 #include "data/rCore.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     SetSignonUi(&signonWindows);
     TConnectWindows connectWindows;
     SetConnectUi(&connectWindows);
+    // The broker's own messages (the debug instructions) go to the program's message box.
+    SetBrokerMessageProc([](const QString& Text, const QString& Caption) {
+        ShowMessageBox(Text, Caption, MB_OK | MB_ICONINFORMATION);
+    });
     SetRPCLogServerCalls({FetchServerVersion, LoadServerSymbolTable});
 
     if (!ConnectAndSignOn(QStringLiteral("QL ZAMR GUI CHART")) || ApplicationTerminated())
