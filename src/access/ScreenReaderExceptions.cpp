@@ -5,18 +5,6 @@
 
 #include <typeinfo>
 
-QString ExceptionMessage(std::exception_ptr E) {
-    try {
-        std::rethrow_exception(E);
-    } catch (const Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("An unknown exception occurred.");
-    }
-}
-
 void HandToApplication(std::exception_ptr E) {
     if (TApplication* app = Application())
         app->HandleException(nullptr, E);

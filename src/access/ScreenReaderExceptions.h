@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/Application.h"
+
 #include <QString>
 #include <exception>
 
 // What goes wrong on either side of the plug-in's C interface stays on this side of it: nothing
 // may unwind into the plug-in's frames, nor come out of them into ours.
-
-// The message of any exception, for texts that quote it.
-QString ExceptionMessage(std::exception_ptr E);
 
 // Hands E to the application's exception handling; without the program's application object
 // (a test's) the message goes to the log.

@@ -22,7 +22,9 @@ bool IsInputEvent(QEvent::Type Type) {
     }
 }
 
-QString MessageOf(std::exception_ptr E) {
+} // namespace
+
+QString ExceptionMessage(std::exception_ptr E) {
     try {
         std::rethrow_exception(E);
     } catch (const Exception& e) {
@@ -33,8 +35,6 @@ QString MessageOf(std::exception_ptr E) {
         return QStringLiteral("An unknown exception occurred.");
     }
 }
-
-} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -72,7 +72,7 @@ void TApplication::HandleException(QObject* Sender, std::exception_ptr E) {
 }
 
 void TApplication::ShowException(std::exception_ptr E) {
-    const QString message = MessageOf(E);
+    const QString message = ExceptionMessage(E);
     qCritical("%s", qUtf8Printable(message));
     QMessageBox::critical(nullptr, applicationName(), message);
 }

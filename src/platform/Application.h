@@ -9,6 +9,9 @@
 // The application object. Qt must never see an exception cross its event loop, so every event
 // goes through notify, which hands an exception escaping a handler to HandleException and lets
 // the program go on. The input hooks see the keyboard and mouse events before the controls do.
+// The message of any exception, for texts that quote it.
+QString ExceptionMessage(std::exception_ptr E);
+
 class TApplication : public QApplication {
     Q_OBJECT
 public:
