@@ -38,6 +38,29 @@ QString ExceptionMessage(std::exception_ptr E) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+namespace {
+
+QString gTitle;
+QString gHelpFile;
+
+} // namespace
+
+QString ApplicationTitle() {
+    return gTitle.isEmpty() ? QCoreApplication::applicationName() : gTitle;
+}
+
+void SetApplicationTitle(const QString& Title) {
+    gTitle = Title;
+}
+
+QString ApplicationHelpFile() {
+    return gHelpFile;
+}
+
+void SetApplicationHelpFile(const QString& FileName) {
+    gHelpFile = FileName;
+}
+
 TApplication* Application() {
     return qobject_cast<TApplication*>(QCoreApplication::instance());
 }

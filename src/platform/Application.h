@@ -49,3 +49,12 @@ private:
 
 // The running application object, or nullptr when the program did not start one of ours.
 TApplication* Application();
+
+// The application's title, which its dialogs and its local folders are named after; the
+// application name until the program sets one.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& Title);
+
+// The help file the application's help opens; "" for none.
+QString ApplicationHelpFile();
+void SetApplicationHelpFile(const QString& FileName);
