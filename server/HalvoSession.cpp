@@ -92,8 +92,10 @@ void HalvoSession::HandleCommand(const WireRequest& request) {
         FState.ClientName = params.At(3).Value;
         return Send(WireReply::Value(QStringLiteral("accept")));
     }
-    if (request.Name == QStringLiteral("#BYE#"))
+    if (request.Name == QStringLiteral("#BYE#")) {
+        FDispatcher.SessionSaidGoodbye();
         return SendAndClose(WireReply::Value(QStringLiteral("#BYE#")));
+    }
     Refuse(QStringLiteral("Unknown command '%1'.").arg(request.Name));
 }
 

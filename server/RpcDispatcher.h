@@ -57,6 +57,14 @@ public:
     // handler whenever it returns a result.
     using Interceptor = std::function<std::optional<RpcResult>(const QString& name)>;
     void SetInterceptor(Interceptor interceptor) { FInterceptor = std::move(interceptor); }
+    // Test fixture only (--testing, XTestHooks.h): told of every session the client ends with
+    // "#BYE#". Sessions hold the dispatcher, so it is where they report.
+    using GoodbyeObserver = std::function<void()>;
+    void SetGoodbyeObserver(GoodbyeObserver observer) { FGoodbyeObserver = std::move(observer); }
+    void SessionSaidGoodbye() const {
+        if (FGoodbyeObserver)
+            FGoodbyeObserver();
+    }
     bool Knows(const QString& name) const { return FProcedures.contains(name); }
     RpcResult Dispatch(const WireRequest& request, SessionState& session) const;
 
@@ -71,4 +79,5 @@ private:
     const AccessPolicy& FAccess;
     ServerClock& FClock;
     Interceptor FInterceptor;
+    GoodbyeObserver FGoodbyeObserver;
 };

@@ -71,6 +71,11 @@ void RegisterXTestHooks(RpcDispatcher& dispatcher) {
         return RpcResult(WireReply::Value(QStringLiteral("1")));
     });
     dispatcher.Register(QStringLiteral("XTEST SET CLOCK"), RpcAccess::Application, SetClock);
+    const auto goodbyes = std::make_shared<qint64>(0);
+    dispatcher.SetGoodbyeObserver([goodbyes] { ++*goodbyes; });
+    dispatcher.Register(QStringLiteral("XTEST GOODBYES"), RpcAccess::Application, [goodbyes](RpcContext&) {
+        return RpcResult(WireReply::Value(QString::number(*goodbyes)));
+    });
     dispatcher.SetInterceptor([faults](const QString& name) {
         return name == QStringLiteral("XTEST FAULT") ? std::nullopt : TakeFault(*faults, name);
     });

@@ -2,8 +2,9 @@
 
 class RpcDispatcher;
 
-// Test fixture only, registered with --testing: faults for named procedures and a settable
-// clock, so that the client's call layer meets every failure it must survive without waiting.
+// Test fixture only, registered with --testing: faults for named procedures, a settable clock
+// and a count of orderly goodbyes, so that the client's call layer meets every failure it must
+// survive without waiting, and a test can see that the client said goodbye.
 //
 // "XTEST FAULT" (1 literal procedure name, 2 literal kind, 3 literal count 0..1000): the next
 //   count calls of that procedure, from any session, are answered by the fault instead of the
@@ -14,4 +15,6 @@ class RpcDispatcher;
 //   "KOF IM HERE" with ERROR fails keep-alives while the connection stays up. Replies "1".
 // "XTEST SET CLOCK" (1 literal Tabulon date with its time, e.g. "3230705.143015"): the server's
 //   clock, for every session, reads that moment now and runs on from it. Replies "1".
+// "XTEST GOODBYES" (no parameters): the number of sessions the client ended with "#BYE#" since
+//   the server started; a connection that merely drops is not counted.
 void RegisterXTestHooks(RpcDispatcher& dispatcher);

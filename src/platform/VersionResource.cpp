@@ -17,3 +17,7 @@ QString ExecutableVersionValue(const QString& Key) {
             return QString::fromUtf8(entry.Value);
     return {};
 }
+
+QString RequiredServerPatch() {
+    return QString::fromUtf8(version_values::ServerPatch);
+}

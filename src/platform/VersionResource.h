@@ -10,3 +10,6 @@ QString ExecutableFileVersion();
 // The text of a version string such as "FileDescription" or "InternalName", the key compared
 // without regard to case; "" for a key the program does not carry.
 QString ExecutableVersionValue(const QString& Key);
+// The server patch this client requires, which the start-up names when the server lacks it
+// ("QL*1.0*1"); a setting of the build, not a version string.
+QString RequiredServerPatch();

@@ -6,10 +6,7 @@
 #include "data/rPEK.h"
 #include "data/uCore.h"
 #include "net/QLNet.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "support/StoredValue.h"
 
 namespace {
 
@@ -78,24 +75,7 @@ void ClinicalSession::SignOnAs(const QString& DemoUser) {
 }
 
 QVariant ClinicalSession::Stored(const QString& Query, const QVariantList& Values) {
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "clinical-test-reader");
-        db.setDatabaseName(Server().DatabasePath());
-        db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
-        if (!db.open())
-            throw std::runtime_error(db.lastError().text().toStdString());
-        QSqlQuery query(db);
-        query.prepare(Query);
-        for (const QVariant& v : Values)
-            query.addBindValue(v);
-        if (!query.exec())
-            throw std::runtime_error(query.lastError().text().toStdString());
-        if (query.next())
-            value = query.value(0);
-    }
-    QSqlDatabase::removeDatabase("clinical-test-reader");
-    return value;
+    return StoredValue(Server(), Query, Values);
 }
 
 std::unique_ptr<TCalvane> ClinicalSession::OtherSession(const QString& DemoUser) {

@@ -178,6 +178,22 @@ TEST_F(OpenHalvod, ByeIsAnsweredThenTheConnectionCloses) {
     EXPECT_EQ(client->WaitForEnd(), RawBrokerClient::End::Closed);
 }
 
+// The bytes are those the client's broker sends when it disconnects (tests/broker/MessageTest).
+TEST_F(Halvod, CountsOnlyTheSessionsEndedByGoodbye) {
+    HalvodProcess server;
+    const auto goodbyes = [&] { return Client(server)->Exchange(CallMessage("XTEST GOODBYES")); };
+    EXPECT_EQ(goodbyes(), Bytes("\0\0" "0\x04"));
+    {
+        const auto leaving = Client(server);
+        EXPECT_EQ(leaving->Exchange(kBye), Bytes("\0\0#BYE#\x04"));
+        EXPECT_EQ(leaving->WaitForEnd(), RawBrokerClient::End::Closed);
+    }
+    const auto dropped = Client(server);
+    dropped->Send(CallMessage("XTEST RESET"));
+    EXPECT_EQ(dropped->WaitForEnd(), RawBrokerClient::End::Reset);
+    EXPECT_EQ(goodbyes(), Bytes("\0\0" "1\x04"));
+}
+
 TEST_F(OpenHalvod, ServesTwoSessionsAtOnce) {
     const auto first = Client();
     const auto second = Client();

@@ -1,0 +1,94 @@
+#include "ProgramMain.h"
+
+#include "dQV.h"
+#include "fQV_About.h"
+#include "fQV_MainFrame.h"
+#include "fQV_Page.h"
+#include "uInit.h"
+#include "uQV_CommandLine.h"
+#include "uQV_StartupChecks.h"
+
+#include "access/KW508AccessibilityRouter.h"
+#include "common/VersionHelpers.h"
+#include "net/AppTermination.h"
+#include "net/QLNet.h"
+#include "net/SharedCalvane.h"
+#include "platform/Application.h"
+
+#include <QApplication>
+
+namespace {
+
+// What each module does when the program starts and ends.
+void InitializeModules() {
+    InitBase508FormModule();
+    InitPageModule();
+}
+
+void FinalizeModules() {
+    StopInactivityTimer();
+    FinalizeBase508FormModule();
+    FinalizeAccessibilityRouter();
+}
+
+// The connection and the start-up check: an exception in either refuses the start, silently,
+// as both have shown what the user needs to know.
+bool ConnectAndCheck(const QStringList& Arguments) {
+    try {
+        return ConnectAndSignOn(QStringLiteral("QL ZAMR GUI CHART"), Arguments) && !ApplicationTerminated() &&
+               CheckUserAndVersions();
+    } catch (...) {
+        return false;
+    }
+}
+
+// The shared broker says goodbye to the server as it goes.
+void Disconnect() {
+    if (TSharedCalvane* broker = SharedBroker())
+        broker->Free();
+}
+
+int RunMainWindow() {
+    dmQV = std::make_unique<TdmQV>(nullptr);
+    RouterInitProc();
+    TfrmQVMainFrame* mainForm = nullptr;
+    try {
+        mainForm = CreateForm<TfrmQVMainFrame>(nullptr);
+    } catch (...) {
+        HideSplash();
+        if (TApplication* app = Application())
+            app->HandleException(nullptr, std::current_exception());
+        dmQV.reset();
+        return 1;
+    }
+    SetMainForm(mainForm);
+    SetApplicationTitle(QStringLiteral("ZAMR - Quorvel"));
+    SetApplicationHelpFile(QStringLiteral("ZAMRQV.htm"));
+    mainForm->show();
+    if (!ApplicationTerminated())
+        QApplication::exec();
+    mainForm->Free();
+    SetMainForm(nullptr);
+    dmQV.reset();
+    return 0;
+}
+
+} // namespace
+
+int ProgramMain(const QStringList& Arguments) {
+    SetProgramArguments(Arguments);
+    InitializeModules();
+    int status = 1;
+    if (MemoryManagerDllOK()) {
+        ShowSplash();
+        if (ConnectAndCheck(Arguments)) {
+            status = RunMainWindow();
+        } else {
+            HideSplash();
+            TerminateApplication();
+        }
+    }
+    Disconnect();
+    FinalizeModules();
+    return status;
+}

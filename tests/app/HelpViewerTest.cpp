@@ -1,0 +1,137 @@
+#include "app/HelpViewer.h"
+
+#include "common/MessageBox.h"
+
+#include "controls/BaseFormFixtures.h"
+#include "support/QtPrinters.h"
+
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+// The help file the program ships, from the source tree.
+const QString ShippedHelpFile =
+    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../help/ZAMRQV.htm");
+
+struct TAnchors {
+    QStringList Names;
+    QStringList Links;
+};
+
+TAnchors AnchorsOf(const QTextDocument* Document) {
+    TAnchors anchors;
+    for (QTextBlock block = Document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            anchors.Names += format.anchorNames();
+            if (format.isAnchor() && !format.anchorHref().isEmpty())
+                anchors.Links += format.anchorHref();
+        }
+    return anchors;
+}
+
+class HelpViewerTest : public BaseFormTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(QFileInfo(ShippedHelpFile).isFile()) << ShippedHelpFile.toStdString(); }
+    void TearDown() override {
+        if (TfrmHelpViewer* viewer = HelpViewer())
+            viewer->Free();
+    }
+};
+
+} // namespace
+
+TEST_F(HelpViewerTest, ContextThreeOpensTheContentsOfTheShippedHelp) {
+    ShowHelpTopic(ShippedHelpFile, 3);
+    TfrmHelpViewer* viewer = HelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->brwHelp->source().fragment(), "context-3");
+    EXPECT_EQ(viewer->brwHelp->documentTitle(), "Quorvel Help");
+    EXPECT_TRUE(viewer->brwHelp->isReadOnly());
+    EXPECT_FALSE(viewer->brwHelp->accessibleName().isEmpty());
+
+    // Every link of the help leads to a topic in it.
+    const TAnchors anchors = AnchorsOf(viewer->brwHelp->document());
+    EXPECT_TRUE(anchors.Names.contains("context-3"));
+    EXPECT_GE(anchors.Links.size(), 7);
+    for (const QString& link : anchors.Links) {
+        EXPECT_TRUE(link.startsWith(u'#')) << link.toStdString();
+        EXPECT_TRUE(anchors.Names.contains(link.mid(1))) << link.toStdString();
+    }
+
+    ShowHelpTopic(ShippedHelpFile, 3);
+    EXPECT_EQ(HelpViewer(), viewer); // one window
+}
+
+TEST_F(HelpViewerTest, AContextWithoutATopicShowsTheTopOfTheFile) {
+    ShowHelpTopic(ShippedHelpFile, 3);
+    TfrmHelpViewer* viewer = HelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->brwHelp->scrollToAnchor("about");
+    ASSERT_GT(viewer->brwHelp->verticalScrollBar()->value(), 0);
+
+    ShowHelpTopic(ShippedHelpFile, 4711);
+    EXPECT_EQ(viewer->brwHelp->verticalScrollBar()->value(), 0);
+}
+
+namespace {
+
+struct TLinkCase {
+    const char* Link;
+    const char* Fragment; // where the browser is afterwards
+};
+
+const TLinkCase LinkCases[] = {
+    {"#keyboard", "keyboard"},
+    {"https://example.org/help", "context-3"},
+    {"mailto:helpdesk@example.org", "context-3"},
+};
+
+class HelpLinks : public HelpViewerTest, public ::testing::WithParamInterface<TLinkCase> {};
+
+} // namespace
+
+TEST_P(HelpLinks, StayInsideTheHelpAndAltLeftGoesBack) {
+    const TLinkCase& c = GetParam();
+    ShowHelpTopic(ShippedHelpFile, 3);
+    TfrmHelpViewer* viewer = HelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    const QUrl contents = viewer->brwHelp->source();
+
+    emit viewer->brwHelp->anchorClicked(QUrl(QString::fromLatin1(c.Link)));
+    EXPECT_EQ(viewer->brwHelp->source().fragment(), c.Fragment);
+    EXPECT_EQ(viewer->brwHelp->source().adjusted(QUrl::RemoveFragment), contents.adjusted(QUrl::RemoveFragment));
+
+    QTest::keyClick(viewer->brwHelp, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(viewer->brwHelp->source().fragment(), "context-3");
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpViewer, HelpLinks, ::testing::ValuesIn(LinkCases));
+
+TEST_F(HelpViewerTest, EscClosesTheWindow) {
+    ShowHelpTopic(ShippedHelpFile, 3);
+    TfrmHelpViewer* viewer = HelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    QTest::keyClick(viewer->brwHelp, Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible());
+}
+
+TEST_F(HelpViewerTest, NoHelpFileShowsNothingAndAMissingOneIsReported) {
+    QStringList boxes;
+    const TMessageDialogPresenter previous = SetMessageDialogPresenter([&](TMessageDialog& Box) {
+        boxes.append(Box.Message());
+        return int(mrOk);
+    });
+    ShowHelpTopic(QString(), 3);
+    EXPECT_TRUE(boxes.isEmpty());
+    ShowHelpTopic(QStringLiteral("/no/such/folder/ZAMRQV.htm"), 3);
+    SetMessageDialogPresenter(previous);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains("/no/such/folder/ZAMRQV.htm")) << boxes.first().toStdString();
+    EXPECT_EQ(HelpViewer(), nullptr);
+}

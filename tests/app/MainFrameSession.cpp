@@ -1,0 +1,72 @@
+#include "MainFrameSession.h"
+
+#include "broker/SignedOnBroker.h"
+
+#include "app/fQV_Page.h"
+#include "app/uInit.h"
+#include "common/MessageBox.h"
+#include "data/oQV_PtData.h"
+#include "data/uCore.h"
+#include "net/AppTermination.h"
+#include "net/QLNet.h"
+#include "net/SharedCalvane.h"
+
+void MainFrameSession::SetUpTestSuite() {
+    settings = std::make_unique<TempSettings>();
+    server = std::make_unique<HalvodProcess>(QStringList{"--testing", "--seed", DEMO_SEED_PATH});
+    InitBase508FormModule();
+    InitPageModule();
+    CreateBrokerIfNeeded();
+    SharedBroker()->AccessVerifyCodes = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER")).Codes();
+    ASSERT_TRUE(ConnectAndSignOn(QStringLiteral("QL ZAMR GUI CHART"),
+                                 {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=%1").arg(server->Port())}));
+}
+
+void MainFrameSession::TearDownTestSuite() {
+    Changes.reset();
+    if (TSharedCalvane* broker = SharedBroker())
+        broker->Free();
+    FinalizeBase508FormModule();
+    server.reset();
+    settings.reset();
+}
+
+void MainFrameSession::SetUp() {
+    SetMessageDialogPresenter([this](TMessageDialog& Dialog) {
+        Boxes += Dialog.windowTitle() + QStringLiteral(": ") + Dialog.Message();
+        const auto answer = Answers.find(Dialog.windowTitle());
+        return answer == Answers.end() ? static_cast<int>(mrOk) : answer->second;
+    });
+    SetTerminateProc([this] { ++Terminations; });
+    InactivityTimedOut = false;
+}
+
+void MainFrameSession::TearDown() {
+    StopInactivityTimer();
+    if (mainFrame) {
+        SetMainForm(nullptr);
+        mainFrame->Free();
+    }
+    SelectedPatients.clear();
+    SetTerminateProc({});
+    SetMessageDialogPresenter({});
+}
+
+TfrmQVMainFrame& MainFrameSession::MakeMainFrame() {
+    if (mainFrame) {
+        SetMainForm(nullptr);
+        mainFrame->Free();
+    }
+    mainFrame = CreateForm<TfrmQVMainFrame>(nullptr);
+    SetMainForm(mainFrame);
+    mainFrame->show();
+    return *mainFrame;
+}
+
+void MainFrameSession::AddGroupPatients() {
+    for (const char* dfn : {"100001", "100003"}) {
+        auto data = std::make_unique<TPatientData>();
+        data->Patient().SetDFN(QString::fromLatin1(dfn));
+        SelectedPatients.push_back(std::move(data));
+    }
+}

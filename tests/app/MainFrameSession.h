@@ -1,0 +1,36 @@
+#pragma once
+#include "support/HalvodProcess.h"
+#include "support/TempSettings.h"
+
+#include "app/fQV_MainFrame.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+// One halvod with the demo data for the whole program and the call layer signed on to it as the
+// demo provider; each test gets a main window made as the program makes it, shown offscreen, and
+// answers the message boxes as scripted.
+class MainFrameSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main window, made now; the previous one is freed.
+    TfrmQVMainFrame& MakeMainFrame();
+    // Two demo patients in the group, as the selection page adds them.
+    static void AddGroupPatients();
+
+    static inline std::unique_ptr<TempSettings> settings;
+    static inline std::unique_ptr<HalvodProcess> server;
+    TfrmQVMainFrame* mainFrame = nullptr;
+    // Caption + ": " + text of every box shown.
+    QStringList Boxes;
+    // The answer by caption; OK for the others.
+    std::map<QString, int> Answers;
+    int Terminations = 0;
+};
