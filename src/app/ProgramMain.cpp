@@ -65,7 +65,9 @@ int RunMainWindow() {
     SetApplicationTitle(QStringLiteral("ZAMR - Quorvel"));
     SetApplicationHelpFile(QStringLiteral("ZAMRQV.htm"));
     mainForm->show();
-    if (!ApplicationTerminated())
+    // Showing processes pending events, so the window may have been closed already; the loop
+    // would then wait for a close that has happened.
+    if (!ApplicationTerminated() && mainForm->isVisible())
         QApplication::exec();
     mainForm->Free();
     SetMainForm(nullptr);
