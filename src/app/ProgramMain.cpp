@@ -10,6 +10,7 @@
 
 #include "access/KW508AccessibilityRouter.h"
 #include "common/VersionHelpers.h"
+#include "data/uCore.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
 #include "net/SharedCalvane.h"
@@ -42,8 +43,10 @@ bool ConnectAndCheck(const QStringList& Arguments) {
     }
 }
 
-// The shared broker says goodbye to the server as it goes.
+// The change list goes while the broker can still unlock what it lists; then the shared broker
+// says goodbye to the server as it goes.
 void Disconnect() {
+    Changes.reset();
     if (TSharedCalvane* broker = SharedBroker())
         broker->Free();
 }

@@ -22,6 +22,7 @@
 #include "common/Pieces.h"
 #include "common/ScreenReader.h"
 #include "common/TextHelpers.h"
+#include "controls/GuardedHandler.h"
 #include "controls/HelpContext.h"
 #include "controls/QLComboBox.h"
 #include "controls/uQV_Utils.h"
@@ -79,10 +80,6 @@ QPushButton* ActionButton(QAction* Action, const QString& Name) {
 void SetPicture(QAction* Action, TQVImage Image) {
     if (dmQV)
         Action->setIcon(QIcon(dmQV->ilMain->Pixmap(Image)));
-}
-
-void ShowCloseError(std::exception_ptr E) {
-    ShowMessageBox(ExceptionMessage(E), QStringLiteral("Error"), MB_ICONERROR);
 }
 
 bool IsBrokerError(std::exception_ptr E) {
@@ -151,6 +148,8 @@ TfrmQVMainFrame::TfrmQVMainFrame(TComponent* AOwner)
 }
 
 TfrmQVMainFrame::~TfrmQVMainFrame() {
+    // The timer's action is this window's.
+    StopInactivityTimer();
     if (TApplication* app = Application())
         app->OnException = nullptr;
     SetApplicationHelp({});
@@ -159,25 +158,37 @@ TfrmQVMainFrame::~TfrmQVMainFrame() {
     SizeHolder.reset();
 }
 
-QAction* TfrmQVMainFrame::NewAction(const QString& Name, const QString& Caption,
-                                    void (TfrmQVMainFrame::*Execute)()) {
+QAction* TfrmQVMainFrame::NewAction(const QString& Name, const QString& Caption, std::function<void()> Execute) {
     auto* action = new QAction(Caption, this);
     action->setObjectName(Name);
+    // Actions reach the server: what fails goes to the application's handling, not through Qt.
     if (Execute)
-        connect(action, &QAction::triggered, this, [this, Execute] { (this->*Execute)(); });
+        connect(action, &QAction::triggered, this, [this, Execute] { RunGuarded(this, Execute); });
     return action;
+}
+
+void TfrmQVMainFrame::Notification(TComponent* AComponent, TOperation Operation) {
+    TfrmBase508Form::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove)
+        return;
+    // A page closed on its own frees itself.
+    if (AComponent == FLastPage)
+        FLastPage = nullptr;
+    if (AComponent == frmQVPtSel)
+        frmQVPtSel = nullptr;
+    if (AComponent == frmQVEncounter)
+        frmQVEncounter = nullptr;
 }
 
 void TfrmQVMainFrame::BuildActions() {
     acPtSelector = NewAction(QStringLiteral("acPtSelector"), QStringLiteral("&Show Patient(s) Selector"),
-                             &TfrmQVMainFrame::PtSelectorExecute);
+                             [this] { PtSelectorExecute(); });
     acNoteCreate = NewAction(QStringLiteral("acNoteCreate"), QStringLiteral("Create Group &Note"),
-                             &TfrmQVMainFrame::NoteCreateExecute);
+                             [this] { NoteCreateExecute(); });
     acNewGroupNote = NewAction(QStringLiteral("acNewGroupNote"), QStringLiteral("Start Ne&w Group Note"),
-                               &TfrmQVMainFrame::NewGroupNoteExecute);
-    acExitQV = NewAction(QStringLiteral("acExitQV"), QStringLiteral("E&xit"), nullptr);
+                               [this] { NewGroupNoteExecute(); });
+    acExitQV = NewAction(QStringLiteral("acExitQV"), QStringLiteral("E&xit"), [this] { close(); });
     acExitQV->setToolTip(QStringLiteral("Exit Quorvel"));
-    connect(acExitQV, &QAction::triggered, this, &QWidget::close);
     SetPicture(acPtSelector, imgPatients);
     SetPicture(acNoteCreate, imgNote);
     SetPicture(acNewGroupNote, imgStartOver);
@@ -187,10 +198,10 @@ void TfrmQVMainFrame::BuildActions() {
     QAction** sizeActions[] = {&ac8, &ac10, &ac12, &ac14};
     for (int i = 0; i < 4; ++i) {
         const int size = 8 + 2 * i;
-        QAction* action = NewAction(QStringLiteral("ac%1").arg(size), QStringLiteral("%1 pt").arg(size), nullptr);
+        QAction* action = NewAction(QStringLiteral("ac%1").arg(size), QStringLiteral("%1 pt").arg(size),
+                                    [this, size] { ApplyFontSize(size); });
         action->setCheckable(true);
         sizes->addAction(action);
-        connect(action, &QAction::triggered, this, [this, size] { ApplyFontSize(size); });
         *sizeActions[i] = action;
     }
 
@@ -215,28 +226,24 @@ void TfrmQVMainFrame::BuildActions() {
         acHelpPosition->setEnabled(false);
     });
     acDebugLayout = toggle(QStringLiteral("acDebugLayout"), QStringLiteral("Multi-window (DEBUG) Layout"), false);
-    connect(acDebugLayout, &QAction::triggered, this, &TfrmQVMainFrame::DebugLayoutExecute);
+    connect(acDebugLayout, &QAction::triggered, this, [this] { RunGuarded(this, [this] { DebugLayoutExecute(); }); });
     mnuOneClickSelection = toggle(QStringLiteral("OneClickSelection"), QStringLiteral("One Click Selection"), true);
     connect(mnuOneClickSelection, &QAction::toggled, this, [this](bool Checked) {
         if (frmQVPtSel)
             frmQVPtSel->SetOneCLick(Checked);
     });
 
-    acChangeLog = NewAction(QStringLiteral("acChangeLog"), QStringLiteral("Change Log..."), nullptr);
-    connect(acChangeLog, &QAction::triggered, this, [] { ShowChangeLog(); });
-    acLastRPC = NewAction(QStringLiteral("acLastRPC"), QStringLiteral("RPC &Log"), nullptr);
-    connect(acLastRPC, &QAction::triggered, this, [] { ShowRPCLogWindow(); });
-    acAbout = NewAction(QStringLiteral("acAbout"), QStringLiteral("&About"), nullptr);
+    acChangeLog = NewAction(QStringLiteral("acChangeLog"), QStringLiteral("Change Log..."), [] { ShowChangeLog(); });
+    acLastRPC = NewAction(QStringLiteral("acLastRPC"), QStringLiteral("RPC &Log"), [] { ShowRPCLogWindow(); });
+    acAbout = NewAction(QStringLiteral("acAbout"), QStringLiteral("&About"), [] { ShowAbout(); });
     acAbout->setToolTip(QStringLiteral("About Quorvel"));
     SetPicture(acAbout, imgAbout);
-    connect(acAbout, &QAction::triggered, this, [] { ShowAbout(); });
     HelpContents1 = NewAction(QStringLiteral("HelpContents1"), QStringLiteral("&Contents"),
-                              &TfrmQVMainFrame::HelpContentsExecute);
+                              [this] { ShowApplicationHelp(); });
     SetPicture(HelpContents1, imgHelp);
-    acTimeout = NewAction(QStringLiteral("acTimeout"), QStringLiteral("Timeout test"), &TfrmQVMainFrame::TimeoutExecute);
-    acDebug = NewAction(QStringLiteral("acDebug"), QStringLiteral("Debug Info"), nullptr);
+    acTimeout = NewAction(QStringLiteral("acTimeout"), QStringLiteral("Timeout test"), [this] { TimeoutExecute(); });
+    acDebug = NewAction(QStringLiteral("acDebug"), QStringLiteral("Debug Info"), [] { ShowDebugView(); });
     acDebug->setVisible(false);
-    connect(acDebug, &QAction::triggered, this, [] { ShowDebugView(); });
 }
 
 void TfrmQVMainFrame::BuildMenus() {
@@ -247,9 +254,6 @@ void TfrmQVMainFrame::BuildMenus() {
         return m;
     };
     QMenu* file = menu(QStringLiteral("mnuFile"), QStringLiteral("&File"), 0);
-    // The selection page's own entries, kept for its later use and never shown here.
-    file->addAction(QStringLiteral("&Inquiry"))->setVisible(false);
-    file->addAction(QStringLiteral("S&elect"))->setVisible(false);
     file->addAction(acPtSelector);
     file->addAction(acNoteCreate);
     file->addAction(acNewGroupNote);
@@ -259,7 +263,6 @@ void TfrmQVMainFrame::BuildMenus() {
     QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("T&ools"), kMenuGroupAfterPages);
     QMenu* fontSize = tools->addMenu(QStringLiteral("Font  Size"));
     fontSize->addActions({ac8, ac10, ac12, ac14});
-    tools->addAction(QStringLiteral("One Click Selection"))->setVisible(false);
     tools->addAction(acShowDisabled);
     tools->addAction(acEncounterRequired);
 
@@ -335,7 +338,7 @@ void TfrmQVMainFrame::FormCreate() {
     SwitchTo(frmQVPtSel);
 
     StartInactivityTimer([this] { TimeoutClose(); }, nullptr);
-    SetInactivityInterval(User->DTIME() * 1000);
+    SetInactivityInterval(static_cast<int>(qMin<qint64>(qint64(User->DTIME()) * 1000, INT_MAX)));
     HideSplash();
     if (FindCmdLineSwitch(QStringLiteral("TESTRPC")))
         RunRPCAvailabilityTest();
@@ -538,11 +541,6 @@ void TfrmQVMainFrame::NewGroupNoteExecute() {
         MergePageMenu();
 }
 
-void TfrmQVMainFrame::HelpContentsExecute() {
-    RetrieveHelpFile(ApplicationHelpFile());
-    ShowHelpTopic(ApplicationHelpFile(), kContentsHelpContext);
-}
-
 void TfrmQVMainFrame::TimeoutExecute() {
     if (ConfirmTimeoutClose())
         TimeoutClose();
@@ -649,7 +647,8 @@ bool TfrmQVMainFrame::CloseQuery() {
 }
 
 void TfrmQVMainFrame::closeEvent(QCloseEvent* Event) {
-    if (!CloseQuery()) {
+    // The time-out may close the program while the question is open: it closes without asking.
+    if (!CloseQuery() && !FClosing) {
         Event->ignore();
         return;
     }
@@ -660,12 +659,17 @@ void TfrmQVMainFrame::closeEvent(QCloseEvent* Event) {
     QCoreApplication::quit();
 }
 
+void TfrmQVMainFrame::ReportCloseError() {
+    if (TApplication* app = Application())
+        app->HandleException(this, std::current_exception());
+}
+
 void TfrmQVMainFrame::FormClose() {
     FClosing = true;
     try {
         StopInactivityTimer();
     } catch (...) {
-        ShowCloseError(std::current_exception());
+        ReportCloseError();
     }
     // The group's notes are finished while the group is still there: the page's close handling
     // stores the typed text, asks to sign or save, and deletes notes without text. The change
@@ -677,20 +681,18 @@ void TfrmQVMainFrame::FormClose() {
         if (Changes)
             Changes->Clear();
     } catch (...) {
-        ShowCloseError(std::current_exception());
+        ReportCloseError();
     }
     try {
         SelectedPatients.clear();
     } catch (...) {
-        ShowCloseError(std::current_exception());
+        ReportCloseError();
     }
-    // A server call failing here is the application's to report, like any other; the window
-    // closes all the same.
+    // Qt cannot let a failing server call out of a close: it is reported, and the window closes.
     try {
         SaveUserSettings();
     } catch (...) {
-        if (TApplication* app = Application())
-            app->HandleException(this, std::current_exception());
+        ReportCloseError();
     }
     SaveRPCLogAtExit();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -100,6 +101,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void BuildActions();
@@ -114,11 +116,11 @@ private:
     void PtSelectorExecute();
     void NoteCreateExecute();
     void NewGroupNoteExecute();
-    void HelpContentsExecute();
     void TimeoutExecute();
     void DebugLayoutExecute();
     void PlaceToolbar(bool AtTop);
-    QAction* NewAction(const QString& Name, const QString& Caption, void (TfrmQVMainFrame::*Execute)());
+    QAction* NewAction(const QString& Name, const QString& Caption, std::function<void()> Execute);
+    void ReportCloseError();
 
     bool FClosing = false;
     bool FUnattendedClose = false;

@@ -34,6 +34,8 @@ void MainFrameSession::TearDownTestSuite() {
 void MainFrameSession::SetUp() {
     SetMessageDialogPresenter([this](TMessageDialog& Dialog) {
         Boxes += Dialog.windowTitle() + QStringLiteral(": ") + Dialog.Message();
+        if (WhileShown)
+            WhileShown(Dialog.windowTitle());
         const auto answer = Answers.find(Dialog.windowTitle());
         return answer == Answers.end() ? static_cast<int>(mrOk) : answer->second;
     });

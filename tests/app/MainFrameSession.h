@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -32,5 +33,7 @@ protected:
     QStringList Boxes;
     // The answer by caption; OK for the others.
     std::map<QString, int> Answers;
+    // Runs while a box is shown, before it is answered; given its caption.
+    std::function<void(const QString& Caption)> WhileShown;
     int Terminations = 0;
 };

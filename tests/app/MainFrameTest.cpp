@@ -8,6 +8,7 @@
 #include "data/uCore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -145,6 +146,37 @@ TEST_F(MainFrame, TimeoutCloseAsksNothingAndEndsTheProgram) {
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.Closing());
     EXPECT_EQ(Terminations, 1);
+    AppShuttingDown = false;
+}
+
+TEST_F(MainFrame, ATimeoutWhileTheCloseQuestionIsOpenStillClosesInOrder) {
+    TfrmQVMainFrame& main = MakeMainFrame();
+    AddGroupPatients();
+    // The time-out fires while the user has not answered; the question goes unanswered.
+    WhileShown = [&main](const QString& Caption) {
+        if (Caption == QStringLiteral("Closing Quorvel"))
+            main.TimeoutClose();
+    };
+    Answers[QStringLiteral("Closing Quorvel")] = mrNone;
+    main.close();
+    EXPECT_TRUE(main.Closing());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(AppShuttingDown) << "the close ran";
+    EXPECT_TRUE(SelectedPatients.empty());
+    EXPECT_EQ(Terminations, 1);
+    AppShuttingDown = false;
+}
+
+TEST_F(MainFrame, APageClosedOnItsOwnIsForgotten) {
+    TfrmQVMainFrame& main = MakeMainFrame();
+    main.SwitchTo(main.GroupNotePage());
+    main.GroupNotePage()->close();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(main.GroupNotePage(), nullptr);
+    EXPECT_EQ(main.CurrentPage(), nullptr);
+    main.UpdateActionStates();
+    Answers[QStringLiteral("Closing Quorvel")] = mrYes;
+    EXPECT_TRUE(main.close());
     AppShuttingDown = false;
 }
 
