@@ -50,7 +50,9 @@ TfrmHelpViewer::TfrmHelpViewer(TComponent* AOwner) : TfrmBase508Form(AOwner), br
 }
 
 void TfrmHelpViewer::ShowTopic(const QString& HelpFile, int Context) {
-    QUrl topic = QUrl::fromLocalFile(QFileInfo(HelpFile).absoluteFilePath());
+    const QFileInfo file(HelpFile);
+    FHelpFolder = file.canonicalPath();
+    QUrl topic = QUrl::fromLocalFile(file.absoluteFilePath());
     topic.setFragment(HelpContextAnchor(Context));
     brwHelp->setSource(topic);
     // The browser scrolls only to an anchor it finds, and stays where it was otherwise.
@@ -72,8 +74,21 @@ void TfrmHelpViewer::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
 
 void TfrmHelpViewer::FollowLink(const QUrl& Link) {
     const QUrl target = brwHelp->source().resolved(Link);
-    if (target.isLocalFile())
+    if (IsHelpPage(target))
         brwHelp->setSource(target);
+}
+
+// An anchor in the page shown, or an HTML page in the help's folder once ".." and symbolic
+// links are resolved.
+bool TfrmHelpViewer::IsHelpPage(const QUrl& Target) const {
+    if (!Target.isLocalFile())
+        return false;
+    if (Target.adjusted(QUrl::RemoveFragment) == brwHelp->source().adjusted(QUrl::RemoveFragment))
+        return true;
+    const QFileInfo page(QFileInfo(Target.toLocalFile()).canonicalFilePath());
+    const QString suffix = page.suffix().toLower();
+    return !FHelpFolder.isEmpty() && page.filePath().startsWith(FHelpFolder + u'/') &&
+           (suffix == QLatin1String("htm") || suffix == QLatin1String("html"));
 }
 
 QString HelpContextAnchor(int Context) {

@@ -8,7 +8,8 @@ class QTextBrowser;
 class QUrl;
 
 // The program's help: an HTML help file shown read-only. A context's topic starts at the anchor
-// "context-<n>"; links move within the help's own files and open nothing outside it.
+// "context-<n>"; links move within the help's own files (the .htm and .html files in its folder)
+// and open nothing outside it.
 class TfrmHelpViewer : public TfrmBase508Form {
     Q_OBJECT
 public:
@@ -23,6 +24,11 @@ public:
 
 private:
     void FollowLink(const QUrl& Link);
+    bool IsHelpPage(const QUrl& Target) const;
+
+    // The canonical folder of the help file shown: the help may come from a share, so its links
+    // reach no file outside it.
+    QString FHelpFolder;
 };
 
 // "context-3" for context 3.

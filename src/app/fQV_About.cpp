@@ -3,6 +3,7 @@
 #include "access/FormClassRegistry.h"
 #include "common/Crc32.h"
 #include "common/VersionHelpers.h"
+#include "controls/uQV_Utils.h"
 #include "platform/AlignLayout.h"
 #include "platform/Screen.h"
 
@@ -67,12 +68,6 @@ QLabel* NewImagePanel(QWidget* Parent) {
     return panel;
 }
 
-QWidget* NewPanel(const char* Name, QWidget* Parent) {
-    auto* panel = new QWidget(Parent);
-    panel->setObjectName(QString::fromLatin1(Name));
-    return panel;
-}
-
 // Read-only and centred; the caret never shows, so the text reads as a notice, not an edit.
 QTextEdit* NewLegalMemo(QWidget* Parent) {
     auto* memo = new QTextEdit(Parent);
@@ -89,13 +84,6 @@ QTextEdit* NewLegalMemo(QWidget* Parent) {
     memo->setPlainText(VersionValue("LegalCopyright") + QStringLiteral("\n\n") + AccessibilityStatement);
     memo->moveCursor(QTextCursor::End);
     return memo;
-}
-
-QPushButton* NewOKButton(QWidget* Parent) {
-    auto* button = new QPushButton(QStringLiteral("&OK"), Parent);
-    button->setObjectName(QStringLiteral("btnOK"));
-    button->setDefault(true);
-    return button;
 }
 
 TfrmAbout& EnsureAboutBox() {

@@ -1,6 +1,7 @@
 #include "fQV_TextReport.h"
 
 #include "access/FormClassRegistry.h"
+#include "controls/uQV_Utils.h"
 #include "platform/AlignLayout.h"
 
 #include <QFontDatabase>
@@ -26,25 +27,12 @@ QPlainTextEdit* NewReportMemo(QWidget* Parent) {
     return memo;
 }
 
-QWidget* NewButtonPanel(QWidget* Parent) {
-    auto* panel = new QWidget(Parent);
-    panel->setObjectName(QStringLiteral("pnlBottom"));
-    return panel;
-}
-
-QPushButton* NewOKButton(QWidget* Parent) {
-    auto* button = new QPushButton(QStringLiteral("&OK"), Parent);
-    button->setObjectName(QStringLiteral("btnOK"));
-    button->setDefault(true);
-    return button;
-}
-
 } // namespace
 
 TfrmTextReport::TfrmTextReport(TComponent* AOwner)
     : TfrmBase508Form(AOwner),
       memReport(NewReportMemo(this)),
-      pnlBottom(NewButtonPanel(this)),
+      pnlBottom(NewPanel("pnlBottom", this)),
       btnOK(NewOKButton(pnlBottom)) {
     SetName(QStringLiteral("frmTextReport"));
     resize(FormWidth, FormHeight);

@@ -41,12 +41,6 @@ void RestoreApplication() {
     main->raise();
 }
 
-QWidget* NewPanel(const char* Name, QWidget* Parent) {
-    auto* panel = new QWidget(Parent);
-    panel->setObjectName(QString::fromLatin1(Name));
-    return panel;
-}
-
 QLabel* NewLabel(const char* Name, const QString& Caption, QWidget* Parent, Qt::Alignment Alignment) {
     auto* label = new QLabel(Caption, Parent);
     label->setObjectName(QString::fromLatin1(Name));
@@ -55,9 +49,8 @@ QLabel* NewLabel(const char* Name, const QString& Caption, QWidget* Parent, Qt::
     return label;
 }
 
-QPushButton* NewButton(const char* Name, const QString& Caption, QWidget* Parent) {
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
+QPushButton* NewSizedButton(const char* Name, const QString& Caption, QWidget* Parent) {
+    QPushButton* button = NewButton(Name, Caption, Parent);
     button->resize(button->sizeHint());
     return button;
 }
@@ -79,8 +72,8 @@ TfrmTimeout::TfrmTimeout(TComponent* AOwner)
                             pnlWarning, Qt::AlignLeft | Qt::AlignTop)),
       lblCount(NewLabel("lblCount", QString(), this, Qt::AlignCenter)),
       pnlBottom(NewPanel("pnlBottom", this)),
-      btnClose(NewButton("btnClose", QStringLiteral("Close Application"), pnlBottom)),
-      cmdContinue(NewButton("cmdContinue", QStringLiteral("Don't Close"), pnlBottom)),
+      btnClose(NewSizedButton("btnClose", QStringLiteral("Close Application"), pnlBottom)),
+      cmdContinue(NewSizedButton("cmdContinue", QStringLiteral("Don't Close"), pnlBottom)),
       timCountDown(Create<TTimer>(this)),
       FCountDown(UserCountDown()),
       FCount(FCountDown) {
@@ -115,6 +108,9 @@ TfrmTimeout::TfrmTimeout(TComponent* AOwner)
     QApplication::beep();
     ShowCount();
     setWindowTitle(ApplicationTitle());
+    // Only the buttons take the focus: the warning reaches a screen reader with the window.
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(lblTitle->text() + u' ' + lblDontClose->text());
     LayOut();
 }
 
@@ -164,7 +160,10 @@ void TfrmTimeout::timCountDownTimer() {
 
 void TfrmTimeout::ShowCount() {
     // Two places, blank-padded: " 9" lines up under "10".
-    lblCount->setText(QStringLiteral(" Closing in %1 seconds").arg(FCount, 2));
+    const QString count = QStringLiteral(" Closing in %1 seconds").arg(FCount, 2);
+    // The name first: setting it tells the screen reader of the change, once.
+    lblCount->setAccessibleName(count);
+    lblCount->setText(count);
 }
 
 void TfrmTimeout::FitToMainForm() {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <memory>
 
@@ -73,16 +74,19 @@ void TZAMRTimeoutTimer::Reset() {
 
 void TZAMRTimeoutTimer::TimedOut() {
     SetEnabled(false);
+    // A question that fails (its exception goes on to the application) must not leave the timer
+    // off for good: it asks again after a full idle time, as after "Don't Close". Made before the
+    // rollback below, it runs after it, once FAsking no longer blocks the reset.
+    auto askAgain = qScopeGuard([this] { Reset(); });
     bool close = false;
     {
         const QScopedValueRollback<bool> asking(FAsking, true);
         close = (FUserCondition && FUserCondition()) || ConfirmTimeoutClose();
     }
     InactivityTimedOut = close;
-    if (!close) {
-        Reset();
+    if (!close)
         return;
-    }
+    askAgain.dismiss();
     // The action may free this timer: nothing of it is used after the call.
     if (const TZAMRTimeoutTimerAction action = FUserAction)
         action();

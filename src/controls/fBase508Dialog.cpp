@@ -1,5 +1,7 @@
 #include "fBase508Dialog.h"
 
+#include "uQV_Utils.h"
+
 #include "access/FormClassRegistry.h"
 #include "common/ProgramSettings.h"
 #include "platform/AlignLayout.h"
@@ -15,18 +17,6 @@ const TFormClassRegistration
                                       " ('Component = cmdOK' 'Status = stsDefault')"
                                       " ('Component = cmdCancel' 'Status = stsDefault')"
                                       " ('Component = pnlBaseCanvas' 'Status = stsDefault'))"));
-
-QWidget* NewPanel(const char* Name, QWidget* Parent) {
-    auto* panel = new QWidget(Parent);
-    panel->setObjectName(QString::fromLatin1(Name));
-    return panel;
-}
-
-QPushButton* NewButton(const char* Name, const QString& Caption, QWidget* Parent) {
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    return button;
-}
 
 } // namespace
 

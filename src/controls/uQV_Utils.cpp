@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -33,6 +34,24 @@ void SetFrameGeometry(QWidget* Window, const QRect& Rect) {
 }
 
 } // namespace
+
+QWidget* NewPanel(const char* Name, QWidget* Parent) {
+    auto* panel = new QWidget(Parent);
+    panel->setObjectName(QString::fromLatin1(Name));
+    return panel;
+}
+
+QPushButton* NewButton(const char* Name, const QString& Caption, QWidget* Parent) {
+    auto* button = new QPushButton(Caption, Parent);
+    button->setObjectName(QString::fromLatin1(Name));
+    return button;
+}
+
+QPushButton* NewOKButton(QWidget* Parent) {
+    QPushButton* button = NewButton("btnOK", QStringLiteral("&OK"), Parent);
+    button->setDefault(true);
+    return button;
+}
 
 void EmbedFormInPanel(TForm* Form, QWidget* Panel, TAlign Align) {
     if (Form->parentWidget() == Panel)

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QScreen;
 class QWidget;
 class TForm;
@@ -16,6 +17,13 @@ class TForm;
 
 constexpr int StandardHorizontalGap = 6;
 constexpr int StandardVerticalGap = 3;
+
+// A plain panel named Name on Parent, for the form's controls to go on.
+QWidget* NewPanel(const char* Name, QWidget* Parent);
+// A push button named Name with Caption on Parent.
+QPushButton* NewButton(const char* Name, const QString& Caption, QWidget* Parent);
+// The "&OK" button btnOK on Parent, the default button of its form.
+QPushButton* NewOKButton(QWidget* Parent);
 
 // Places Form in Panel, as a part of it with no border of its own, and shows it; nothing when it
 // is there already.

@@ -1,5 +1,6 @@
 #include "Timer.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTimerEvent>
 #include <map>
@@ -9,17 +10,17 @@ namespace {
 
 // One object's Qt timers, one for each schedule: killing a timer from its own event is safe in
 // Qt, where deleting a QTimer from its own signal is not.
-class TQtTimerClock : public QObject, public TTimerClock {
+class TQtTimers : public QObject {
 public:
-    int Schedule(int Interval, std::function<void()> Elapsed) override {
+    int Start(int Interval, std::function<void()> Elapsed) {
         const int id = startTimer(Interval);
         FElapsed.emplace(id, std::move(Elapsed));
         return id;
     }
 
-    void Cancel(int Handle) override {
-        if (FElapsed.erase(Handle) > 0)
-            killTimer(Handle);
+    void Stop(int Id) {
+        if (FElapsed.erase(Id) > 0)
+            killTimer(Id);
     }
 
 protected:
@@ -33,6 +34,30 @@ protected:
 
 private:
     std::map<int, std::function<void()>> FElapsed;
+};
+
+// Made when first needed and freed with the application object: a QObject must not outlive it.
+// Timers still running then stop with it.
+TQtTimers* gQtTimers = nullptr;
+
+void FreeQtTimers() {
+    delete std::exchange(gQtTimers, nullptr);
+}
+
+class TQtTimerClock : public TTimerClock {
+public:
+    int Schedule(int Interval, std::function<void()> Elapsed) override {
+        if (!gQtTimers) {
+            gQtTimers = new TQtTimers;
+            qAddPostRoutine(FreeQtTimers);
+        }
+        return gQtTimers->Start(Interval, std::move(Elapsed));
+    }
+
+    void Cancel(int Handle) override {
+        if (gQtTimers)
+            gQtTimers->Stop(Handle);
+    }
 };
 
 TTimerClock* gClock = nullptr;

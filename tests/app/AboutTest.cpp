@@ -1,3 +1,5 @@
+#include "ModalAnswers.h"
+
 #include "app/fQV_About.h"
 
 #include "common/Crc32.h"
@@ -12,7 +14,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextEdit>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -114,19 +115,19 @@ TEST_P(AboutBoxCloses, WithOK) {
     const TCloseCase& c = GetParam();
     const auto about = NewForm<TfrmAbout>();
     about->SetMode("ABOUT");
-    QTimer::singleShot(0, about.get(), [&] {
+    const TModalWindowAnswers<TfrmAbout> answers({[&c](TfrmAbout& Box) {
         switch (c.Close) {
         case TClose::Escape:
-            QTest::keyClick(about->btnOK, Qt::Key_Escape);
+            QTest::keyClick(Box.btnOK, Qt::Key_Escape);
             break;
         case TClose::EscapeInTheMemo:
-            QTest::keyClick(about->memLegal, Qt::Key_Escape);
+            QTest::keyClick(Box.memLegal, Qt::Key_Escape);
             break;
         case TClose::ClickOK:
-            QTest::mouseClick(about->btnOK, Qt::LeftButton);
+            QTest::mouseClick(Box.btnOK, Qt::LeftButton);
             break;
         }
-    });
+    }});
     EXPECT_EQ(about->ShowModal(), mrOk);
     EXPECT_FALSE(about->isVisible());
 }
@@ -166,17 +167,16 @@ TEST_F(AboutTest, TheSplashBecomesTheAboutBoxWithItsButtonPanelAndBorderBack) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->height(), aboutHeight - box->pnlBottom->height());
 
-    bool checked = false;
-    QTimer::singleShot(0, box.data(), [&] {
-        EXPECT_EQ(box->Mode(), "ABOUT");
-        EXPECT_FALSE(box->windowFlags() & Qt::FramelessWindowHint);
-        EXPECT_TRUE(box->btnOK->isVisible());
-        EXPECT_EQ(box->height(), aboutHeight);
-        checked = true;
-        QTest::keyClick(box->btnOK, Qt::Key_Escape);
-    });
+    const TModalWindowAnswers<TfrmAbout> answers({[&](TfrmAbout& Shown) {
+        EXPECT_EQ(&Shown, box.data());
+        EXPECT_EQ(Shown.Mode(), "ABOUT");
+        EXPECT_FALSE(Shown.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(Shown.btnOK->isVisible());
+        EXPECT_EQ(Shown.height(), aboutHeight);
+        QTest::keyClick(Shown.btnOK, Qt::Key_Escape);
+    }});
     ShowAbout();
-    EXPECT_TRUE(checked);
+    EXPECT_EQ(answers.Shown(), 1);
     EXPECT_EQ(box, nullptr); // freed once closed
     EXPECT_EQ(AboutBox(), nullptr);
 }

@@ -1,3 +1,5 @@
+#include "ModalAnswers.h"
+
 #include "app/fQV_TextReport.h"
 #include "app/uQV_ChangeLog.h"
 
@@ -7,7 +9,6 @@
 #include "support/QtPrinters.h"
 
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace {
 
@@ -55,16 +56,13 @@ TEST_F(ChangeLogTest, IsShownInAReadOnlyReportThatEscCloses) {
     QString title;
     QString shown;
     bool readOnly = false;
-    QTimer::singleShot(0, qApp, [&] {
-        const QList<TfrmTextReport*> reports = OpenReports();
-        EXPECT_EQ(reports.size(), 1);
-        for (TfrmTextReport* report : reports) {
-            title = report->windowTitle();
-            shown = report->memReport->toPlainText();
-            readOnly = report->memReport->isReadOnly();
-            QTest::keyClick(report->memReport, Qt::Key_Escape);
-        }
-    });
+    const TModalWindowAnswers<TfrmTextReport> answers({[&](TfrmTextReport& Report) {
+        EXPECT_EQ(OpenReports(), QList<TfrmTextReport*>{&Report});
+        title = Report.windowTitle();
+        shown = Report.memReport->toPlainText();
+        readOnly = Report.memReport->isReadOnly();
+        QTest::keyClick(Report.memReport, Qt::Key_Escape);
+    }});
     ShowChangeLog();
     EXPECT_EQ(title, "Change Log");
     EXPECT_EQ(shown, ChangeLog().join(u'\n'));
@@ -73,12 +71,8 @@ TEST_F(ChangeLogTest, IsShownInAReadOnlyReportThatEscCloses) {
 }
 
 TEST_F(ChangeLogTest, TheReportClosesWithOK) {
-    QTimer::singleShot(0, qApp, [] {
-        const QList<TfrmTextReport*> reports = OpenReports();
-        EXPECT_EQ(reports.size(), 1);
-        for (TfrmTextReport* report : reports)
-            QTest::mouseClick(report->btnOK, Qt::LeftButton);
-    });
+    const TModalWindowAnswers<TfrmTextReport> answers(
+        {[](TfrmTextReport& Report) { QTest::mouseClick(Report.btnOK, Qt::LeftButton); }});
     ShowTextReport({"one line"}, "Report");
     EXPECT_TRUE(OpenReports().isEmpty());
 }

@@ -5,9 +5,12 @@
 #include "controls/BaseFormFixtures.h"
 #include "support/QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -112,6 +115,70 @@ TEST_P(HelpLinks, StayInsideTheHelpAndAltLeftGoesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HelpViewer, HelpLinks, ::testing::ValuesIn(LinkCases));
+
+namespace {
+
+struct TLocalLinkCase {
+    const char* Link; // from the help file, help/ZAMRQV.htm
+    const char* Title; // of the page shown afterwards
+};
+
+void PrintTo(const TLocalLinkCase& Case, std::ostream* Os) {
+    *Os << Case.Link;
+}
+
+// Only HTML pages in the help's folder are followed, however the link reaches them: the help
+// may come from a share whose pages point anywhere.
+const TLocalLinkCase LocalLinkCases[] = {
+    {"inside.html", "Inside"},
+    {"topics/deeper.htm", "Deeper"},
+    {"topics/../inside.html", "Inside"},
+    {"../outside.htm", "Help"},
+    {"escape.htm", "Help"}, // a symbolic link to ../outside.htm
+    {"notes.txt", "Help"},
+    {"missing.htm", "Help"},
+    {"file:///etc/passwd", "Help"},
+};
+
+class HelpLocalLinks : public HelpViewerTest, public ::testing::WithParamInterface<TLocalLinkCase> {
+protected:
+    void SetUp() override {
+        HelpViewerTest::SetUp();
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath("help/topics"));
+        WritePage("help/ZAMRQV.htm", "Help");
+        WritePage("help/inside.html", "Inside");
+        WritePage("help/topics/deeper.htm", "Deeper");
+        WritePage("help/notes.txt", "Notes");
+        WritePage("outside.htm", "Outside");
+        ASSERT_TRUE(QFile::link(root.filePath("outside.htm"), root.filePath("help/escape.htm")));
+    }
+
+    void WritePage(const QString& Name, const QString& Title) {
+        QFile page(root.filePath(Name));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QStringLiteral("<html><head><title>%1</title></head><body><p>%1</p></body></html>")
+                       .arg(Title)
+                       .toUtf8());
+    }
+
+    QTemporaryDir root;
+};
+
+} // namespace
+
+TEST_P(HelpLocalLinks, AreFollowedOnlyToPagesInTheHelpsFolder) {
+    const TLocalLinkCase& c = GetParam();
+    ShowHelpTopic(root.filePath("help/ZAMRQV.htm"), 3);
+    TfrmHelpViewer* viewer = HelpViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->brwHelp->documentTitle(), "Help");
+
+    emit viewer->brwHelp->anchorClicked(QUrl(QString::fromLatin1(c.Link)));
+    EXPECT_EQ(viewer->brwHelp->documentTitle(), c.Title);
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpViewer, HelpLocalLinks, ::testing::ValuesIn(LocalLinkCases));
 
 TEST_F(HelpViewerTest, EscClosesTheWindow) {
     ShowHelpTopic(ShippedHelpFile, 3);

@@ -1,18 +1,23 @@
+#include "ModalAnswers.h"
+#include "controls/BaseFormFixtures.h"
+
 #include "app/fQV_Timeout.h"
 #include "app/uInit.h"
 
 #include "access/KW508AccessibilityRouter.h"
 #include "data/uCore.h"
 #include "platform/Application.h"
+#include "platform/Exception.h"
 
 #include "support/FakeTimerClock.h"
+#include "support/QtPrinters.h"
 #include "support/TempSettings.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <functional>
@@ -21,49 +26,8 @@
 
 namespace {
 
-using TAnswer = std::function<void(TfrmTimeout& Window)>;
-
-// Answers each count-down window from inside its modal loop, once it is shown, with the next of
-// the answers given. A window no answer is left for, or one an answer leaves open, is cancelled
-// and reported, so a failing test ends instead of waiting for a user.
-class TTimeoutWindowAnswers : public QObject {
-public:
-    explicit TTimeoutWindowAnswers(std::vector<TAnswer> Answers) : FAnswers(std::move(Answers)) {
-        qApp->installEventFilter(this);
-    }
-    ~TTimeoutWindowAnswers() override {
-        qApp->removeEventFilter(this);
-        EXPECT_EQ(FNext, FAnswers.size()) << "fewer count-down windows than answers";
-    }
-
-    int Shown() const { return FShown; }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Show)
-            if (auto* window = qobject_cast<TfrmTimeout*>(Watched)) {
-                ++FShown;
-                QTimer::singleShot(0, window, [this, window] { Answer(*window); });
-            }
-        return false;
-    }
-
-private:
-    void Answer(TfrmTimeout& Window) {
-        if (FNext < FAnswers.size())
-            FAnswers[FNext++](Window);
-        else
-            ADD_FAILURE() << "a count-down window no answer was left for";
-        if (Window.ModalResult() == mrNone) {
-            ADD_FAILURE() << "the count-down window is still open";
-            Window.SetModalResult(mrCancel);
-        }
-    }
-
-    std::vector<TAnswer> FAnswers;
-    size_t FNext = 0;
-    int FShown = 0;
-};
+using TTimeoutWindowAnswers = TModalWindowAnswers<TfrmTimeout>;
+using TAnswer = TTimeoutWindowAnswers::TAnswer;
 
 void ClickDontClose(TfrmTimeout& Window) {
     QTest::mouseClick(Window.cmdContinue, Qt::LeftButton);
@@ -95,18 +59,8 @@ void SendMouseMove(QWidget* Target) {
 
 // The program's time-out on the fake clock, the base form module started as the program starts
 // it, with no screen-reader plug-in and no signed-on user (so the count is the server's default 10).
-class TimeoutTest : public ::testing::Test {
+class TimeoutTest : public BaseFormTest {
 protected:
-    static void SetUpTestSuite() {
-        settings = std::make_unique<TempSettings>();
-        InitBase508FormModule();
-    }
-    static void TearDownTestSuite() {
-        FinalizeBase508FormModule();
-        FinalizeAccessibilityRouter();
-        settings.reset();
-    }
-
     void SetUp() override {
         ASSERT_EQ(User, nullptr);
         InactivityTimedOut = false;
@@ -131,7 +85,6 @@ protected:
         return [this](TfrmTimeout&) { clock.Advance(14000); };
     }
 
-    static inline std::unique_ptr<TempSettings> settings;
     TFakeTimerClock clock;
     QLineEdit host;
     int closes = 0;
@@ -263,6 +216,19 @@ TEST_F(TimeoutTest, TheCountShowsTenThenNineAfterFiveSecondsAndClosesWithOKAtZer
     EXPECT_EQ(beforeTheEnd, mrNone);
 }
 
+TEST_F(TimeoutTest, TheWarningAndTheCountReachAScreenReaderThoughOnlyTheButtonsTakeTheFocus) {
+    TTimeoutWindowAnswers answers({[&](TfrmTimeout& Window) {
+        EXPECT_EQ(Window.accessibleName(), ApplicationTitle());
+        EXPECT_EQ(Window.accessibleDescription(), "Application has been idle and will close! "
+                                                  "Press \"Don't Close\"  button to continue working.");
+        EXPECT_EQ(Window.lblCount->accessibleName(), " Closing in 10 seconds");
+        clock.Advance(5000);
+        EXPECT_EQ(Window.lblCount->accessibleName(), " Closing in  9 seconds");
+        ClickDontClose(Window);
+    }});
+    EXPECT_FALSE(ConfirmTimeoutClose());
+}
+
 TEST_P(TimeoutAnswer, DecidesWhetherTheProgramCloses) {
     const TAnswerCase& c = GetParam();
     TTimeoutWindowAnswers answers({c.Answer});
@@ -295,6 +261,29 @@ TEST_F(TimeoutTest, AConditionThatSaysNoLeavesTheQuestionToTheWindow) {
     clock.Advance(120000);
     EXPECT_EQ(closes, 0);
     clock.Advance(120000);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(InactivityTimedOut);
+}
+
+TEST_F(TimeoutTest, AConditionThatFailsIsReportedAndAsksAgainAfterAFullIdleTime) {
+    QStringList errors;
+    Application()->OnException = [&](QObject*, std::exception_ptr E) { errors.append(ExceptionMessage(E)); };
+    const auto noHandler = qScopeGuard([] { Application()->OnException = nullptr; });
+    int asked = 0;
+    StartInactivityTimer([this] { ++closes; }, [&]() -> bool {
+        if (++asked == 1)
+            throw Exception(QStringLiteral("The condition failed."));
+        return true;
+    });
+    clock.Advance(120000);
+    EXPECT_EQ(errors, QStringList{"The condition failed."});
+    EXPECT_EQ(closes, 0);
+    EXPECT_FALSE(InactivityTimedOut);
+
+    clock.Advance(119999);
+    EXPECT_EQ(asked, 1);
+    clock.Advance(1);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(InactivityTimedOut);
