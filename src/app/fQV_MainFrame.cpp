@@ -33,7 +33,6 @@
 #include "data/uCore.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
-#include "net/RPCLogStore.h"
 #include "net/RPCLogWindow.h"
 #include "net/frmRPCLog.h"
 #include "platform/Application.h"
@@ -300,13 +299,9 @@ void TfrmQVMainFrame::BuildToolbar() {
 }
 
 void TfrmQVMainFrame::FormCreate() {
+    // The call-log window registers its own refresh as the after-call hook when it is made.
     EnsureRPCLog();
     LogToRPCLog(CommandLineLines(), QStringLiteral("Started as"), true);
-    if (RPCLogExists())
-        SetAfterRPCHook([] {
-            if (RPCLogExists())
-                RPCLogWindow()->OnRefreshRPCRequest();
-        });
     SizeHolder = std::make_unique<TSizeHolder>();
     User = std::make_unique<TUser>();
     ConfigureExceptionLogger();
