@@ -1,7 +1,10 @@
 #include "MainFrameSession.h"
+#include "ModalAnswers.h"
+#include "support/FakeTimerClock.h"
 
 #include "app/fQV_Encounter.h"
 #include "app/fQV_PtSel.h"
+#include "app/fQV_Timeout.h"
 #include "app/uInit.h"
 #include "data/oQV_PtData.h"
 #include "data/rMisc.h"
@@ -147,6 +150,21 @@ TEST_F(MainFrame, TimeoutCloseAsksNothingAndEndsTheProgram) {
     EXPECT_TRUE(Boxes.isEmpty());
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.Closing());
+    EXPECT_EQ(Terminations, 1);
+    AppShuttingDown = false;
+}
+
+TEST_F(MainFrame, IdleTimeEndsInTheCountDownAndClosesWithoutTheQuestion) {
+    TFakeTimerClock clock;
+    TfrmQVMainFrame& main = MakeMainFrame();
+    TModalWindowAnswers<TfrmTimeout> countDown({[&clock](TfrmTimeout&) { clock.Advance(14000); }});
+    clock.Advance(qint64(User->DTIME()) * 1000 - 1);
+    EXPECT_EQ(countDown.Shown(), 0) << "not idle long enough";
+    clock.Advance(1);
+    EXPECT_EQ(countDown.Shown(), 1);
+    EXPECT_TRUE(InactivityTimedOut);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(Boxes.isEmpty()) << "no close question";
     EXPECT_EQ(Terminations, 1);
     AppShuttingDown = false;
 }
