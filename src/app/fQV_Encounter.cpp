@@ -5,6 +5,7 @@
 #include "fQV_PtSel.h"
 #include "uQV_Messages.h"
 
+#include "controls/ActionButton.h"
 #include "controls/uQV_Utils.h"
 #include "data/oQV_PtData.h"
 #include "data/uCore.h"
@@ -23,24 +24,6 @@ namespace {
 
 const QString kBaseNoteInfo = QStringLiteral("Progress note: content shared by all patients");
 const QString kIndvNoteInfo = QStringLiteral("Progress note: content for individual patient");
-
-// A check box that shows and sets a checkable action.
-QCheckBox* ActionCheckBox(QAction* Action) {
-    auto* box = new QCheckBox(Action->text());
-    const auto follow = [box, Action] {
-        box->setText(Action->text());
-        box->setChecked(Action->isChecked());
-        box->setEnabled(Action->isEnabled());
-        box->setVisible(Action->isVisible());
-    };
-    QObject::connect(Action, &QAction::changed, box, follow);
-    QObject::connect(box, &QCheckBox::clicked, Action, [Action](bool Checked) {
-        if (Action->isChecked() != Checked)
-            Action->trigger();
-    });
-    follow();
-    return box;
-}
 
 } // namespace
 
@@ -76,7 +59,9 @@ TfrmQVEncounter::TfrmQVEncounter(TComponent* AOwner, QWidget* Parent)
     auto* left = new QVBoxLayout(pnlLeft);
     left->addWidget(patientsLabel);
     left->addWidget(lstPatients, 1);
-    left->addWidget(ActionCheckBox(actForAllPatients));
+    auto* forAll = new QCheckBox;
+    FollowAction(forAll, actForAllPatients);
+    left->addWidget(forAll);
 
     auto* baseNote = new QVBoxLayout(pnlBaseNote);
     baseNote->addWidget(lblBaseNoteInfo);

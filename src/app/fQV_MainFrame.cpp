@@ -22,6 +22,7 @@
 #include "common/Pieces.h"
 #include "common/ScreenReader.h"
 #include "common/TextHelpers.h"
+#include "controls/ActionButton.h"
 #include "controls/GuardedHandler.h"
 #include "controls/HelpContext.h"
 #include "controls/QLComboBox.h"
@@ -59,20 +60,10 @@ constexpr int kContentsHelpContext = 3;
 const TFormClassRegistration MainFrameClass(QStringLiteral("TfrmQVMainFrame"),
                                             QStringLiteral("(('Component = frmQVMainFrame' 'Status = stsDefault'))"));
 
-// A toolbar button that shows its action's caption, picture and state and runs it.
 QPushButton* ActionButton(QAction* Action, const QString& Name) {
     auto* button = new QPushButton;
     button->setObjectName(Name);
-    const auto follow = [button, Action] {
-        button->setText(Action->text());
-        button->setIcon(Action->icon());
-        button->setToolTip(Action->toolTip());
-        button->setEnabled(Action->isEnabled());
-        button->setVisible(Action->isVisible());
-    };
-    QObject::connect(Action, &QAction::changed, button, follow);
-    QObject::connect(button, &QPushButton::clicked, Action, &QAction::trigger);
-    follow();
+    FollowAction(button, Action);
     return button;
 }
 

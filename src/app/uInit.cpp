@@ -18,21 +18,6 @@ constexpr int FirstTimeoutInterval = 120000;
 
 std::unique_ptr<TZAMRTimeoutTimer> gTimeoutTimer;
 
-// Key releases, and presses, releases, double-clicks and turns of every mouse button and wheel: a
-// key counts when it is let go, not while it is pressed.
-bool IsActivity(QEvent::Type Type) {
-    switch (Type) {
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TZAMRTimeoutTimer::TZAMRTimeoutTimer(TComponent* AOwner, TZAMRTimeoutTimerAction Action,
@@ -43,7 +28,8 @@ TZAMRTimeoutTimer::TZAMRTimeoutTimer(TComponent* AOwner, TZAMRTimeoutTimerAction
     // The application object's hooks see only this program's user-interface thread.
     if (TApplication* app = Application()) {
         uTimeoutInputHook = app->AddInputHook([this](QObject*, const QEvent* Event) {
-            if (IsActivity(Event->type()))
+            // The hooks see keys and mouse buttons and wheels only; a key counts when it is let go.
+            if (Event->type() != QEvent::KeyPress)
                 Reset();
         });
         FHooked = true;

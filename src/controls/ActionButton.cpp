@@ -1,0 +1,23 @@
+#include "ActionButton.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+void FollowAction(QAbstractButton* Button, QAction* Action) {
+    const auto follow = [Button, Action] {
+        Button->setText(Action->text());
+        Button->setIcon(Action->icon());
+        Button->setToolTip(Action->toolTip());
+        Button->setCheckable(Action->isCheckable());
+        Button->setChecked(Action->isChecked());
+        Button->setEnabled(Action->isEnabled());
+        Button->setVisible(Action->isVisible());
+    };
+    QObject::connect(Action, &QAction::changed, Button, follow);
+    // A check box has checked itself already: the action follows unless it is there too.
+    QObject::connect(Button, &QAbstractButton::clicked, Action, [Action](bool Checked) {
+        if (!Action->isCheckable() || Action->isChecked() != Checked)
+            Action->trigger();
+    });
+    follow();
+}
