@@ -10,7 +10,9 @@
 #include <QVariant>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,6 +37,20 @@ std::unique_ptr<QTemporaryFile> NewPasswordFile() {
 void WritePassword(QTemporaryFile& File, const QString& Password) {
     File.write(Password.toUtf8() + '\n');
     File.flush();
+}
+
+// The kernel ends the tunnel program when this program goes, however it goes: killed, crashed,
+// or ended before its own close could run. Otherwise the forward would stay open to every local
+// user and hold the port against the next start. The signal follows the thread that starts the
+// program, which is the user-interface thread and lives as long as the program. A program that
+// died during the fork has left the child to another parent already: the child then ends at once.
+void EndWithThisProgram(QProcess& Process) {
+    const pid_t program = ::getpid();
+    // Runs in the child between fork and exec, so only async-signal-safe calls.
+    Process.setChildProcessModifier([program] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != program)
+            ::_exit(127);
+    });
 }
 
 // Windows show the caption as the "windowTitle" property; owners without one are left alone.
@@ -70,6 +86,7 @@ TSSHTunnel::TSSHTunnel(const TTunnelCommand& Command, int LocalPort, bool Hide,
         FProcess.setStandardErrorFile(QProcess::nullDevice());
     else
         FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    EndWithThisProgram(FProcess);
     THourglass hourglass;
     FProcess.start(Command.Program, Command.Arguments);
     try {

@@ -8,7 +8,8 @@
 
 class TComponent;
 
-// A started tunnel program; it is ended when the object goes.
+// A started tunnel program; it is ended when the object goes, and by the kernel when this program
+// ends in any other way.
 class TSSHTunnel {
 public:
     // How long the tunnel has to open its local port.

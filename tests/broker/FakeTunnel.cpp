@@ -1,8 +1,9 @@
 // Stands in for ssh and plink in the tunnel tests: it takes their "-L bind:port:host:hostport"
 // argument, listens where the real client would, and relays every connection to host:hostport
 // in the clear. It never reaches any SSH server and ignores every other argument. With
-// FAKE_TUNNEL_REPORT set it first writes there what it was given: "arg:" and each argument, and
-// for "-pwfile" the file's "permissions:" (hex) and "password:" (its first line).
+// FAKE_TUNNEL_REPORT set it first writes there who it is and what it was given: "pid:" and its
+// process id, "arg:" and each argument, and for "-pwfile" the file's "permissions:" (hex) and
+// "password:" (its first line).
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@ void Report(const QStringList& args, const QString& path) {
     if (!report.open(QIODevice::WriteOnly))
         return;
     QTextStream out(&report);
+    out << "pid:" << QCoreApplication::applicationPid() << "\n";
     for (const QString& arg : args.mid(1))
         out << "arg:" << arg << "\n";
     const qsizetype at = args.indexOf(QStringLiteral("-pwfile"));

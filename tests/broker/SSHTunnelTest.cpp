@@ -11,11 +11,18 @@
 #include "support/QtPrinters.h"
 #include "support/TempSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <signal.h>
 
 namespace {
 
@@ -27,13 +34,13 @@ int FreeLoopbackPort() {
     return probe.serverPort();
 }
 
-// The fake answers to "ssh" and "plink" wherever the program looks them up, and reports what it
-// was started with.
+// The fake (or Program) answers to "ssh" and "plink" wherever the program looks them up, and the
+// fake reports what it was started with.
 class FakeTunnelOnPath {
 public:
-    FakeTunnelOnPath() : FOldPath(qgetenv("PATH")) {
+    explicit FakeTunnelOnPath(const QString& Program = FAKE_TUNNEL_PATH) : FOldPath(qgetenv("PATH")) {
         for (const char* name : {"ssh", "plink"})
-            QFile::link(FAKE_TUNNEL_PATH, FDir.filePath(name));
+            QFile::link(Program, FDir.filePath(name));
         qputenv("PATH", FDir.path().toUtf8() + ':' + FOldPath);
         qputenv("FAKE_TUNNEL_REPORT", ReportPath().toUtf8());
     }
@@ -55,6 +62,43 @@ public:
 private:
     QTemporaryDir FDir;
     QByteArray FOldPath;
+};
+
+// Whether no process runs as Pid: there is none, or it has ended and only waits to be reaped.
+bool ProcessGone(qint64 Pid) {
+    QFile stat(QString("/proc/%1/stat").arg(Pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    const qsizetype nameEnd = fields.lastIndexOf(')'); // the state follows the name in brackets
+    const char state = nameEnd >= 0 && nameEnd + 2 < fields.size() ? fields.at(nameEnd + 2) : 'X';
+    return state == 'Z' || state == 'X';
+}
+
+// As long as a loaded machine may need for what takes a moment on an idle one.
+constexpr int kGenerousMs = 15000;
+
+// A broker signed on through its tunnel in a process of its own (TunnelHolder.cpp), started with
+// quorvel's switches.
+class TunnelHolderProcess {
+public:
+    explicit TunnelHolderProcess(const QStringList& Switches) {
+        FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FProcess.start(TUNNEL_HOLDER_PATH, Switches);
+    }
+    bool SignedOn() {
+        while (!FOutput.contains('\n') && FProcess.waitForReadyRead(kGenerousMs))
+            FOutput += FProcess.readAllStandardOutput();
+        return FOutput.startsWith("connected");
+    }
+    void Signal(int Number) {
+        ::kill(static_cast<pid_t>(FProcess.processId()), Number);
+        FProcess.waitForFinished(kGenerousMs);
+    }
+
+private:
+    QProcess FProcess;
+    QByteArray FOutput;
 };
 
 TTunnelCommand FakeForward(int LocalPort, int TargetPort) {
@@ -116,6 +160,52 @@ TEST(SSHTunnel, ALocalPortSomeoneElseListensOnIsRefusedBeforeTheProgramStarts) {
     EXPECT_FALSE(QFile::exists(fake.ReportPath()));
 }
 
+// Ended by the desktop session (SIGTERM) or outright (SIGKILL, as a crash ends it), the program
+// takes its tunnel with it: no forward stays open to every local user, and the next start finds
+// the port free.
+TEST(SSHTunnel, EndsWithTheProgramHoweverTheProgramEnds) {
+    TempSettings settings;
+    FakeTunnelOnPath fake;
+    HalvodProcess server{{"--seed", kSignonTestSeed}};
+    const int localPort = FreeLoopbackPort();
+    const struct {
+        QStringList Switches;
+        int Signal;
+    } cases[] = {
+        {{"SSH"}, SIGKILL},
+        {{"SSH"}, SIGTERM},
+        {{"PLINK", "SSHPW=s3cret"}, SIGKILL},
+        {{"PLINK", "SSHPW=s3cret"}, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        for (const int run : {1, 2}) {
+            SCOPED_TRACE(
+                QString("%1, signal %2, run %3").arg(c.Switches.join(' ')).arg(c.Signal).arg(run).toStdString());
+            TunnelHolderProcess holder(QStringList{"S=127.0.0.1", QString("P=%1").arg(server.Port()),
+                                                   "SSHUSER=tester", QString("SSHPORT=%1").arg(localPort),
+                                                   "CODES=" + kCodes} +
+                                       c.Switches);
+            ASSERT_TRUE(holder.SignedOn());
+            const qint64 tunnel = fake.Report("pid").value(0).toLongLong();
+            ASSERT_GT(tunnel, 0);
+            // A tunnel that outlives its program must not outlive the test as well.
+            auto reap = qScopeGuard([tunnel] {
+                if (!ProcessGone(tunnel))
+                    ::kill(static_cast<pid_t>(tunnel), SIGKILL);
+            });
+            ASSERT_FALSE(ProcessGone(tunnel));
+
+            holder.Signal(c.Signal);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessGone(tunnel); }, kGenerousMs));
+            EXPECT_FALSE(LoopbackPortAccepts(localPort));
+            const QStringList args = fake.Report("arg");
+            if (args.contains("-pwfile")) {
+                EXPECT_FALSE(QFile::exists(args.value(args.indexOf("-pwfile") + 1)));
+            }
+        }
+    }
+}
+
 TEST_F(TunnelledBroker, TheBrokerSignsOnThroughTheLoopbackAndMarksItsWindowUntilItDisconnects) {
     broker->SetConnected(true);
     EXPECT_TRUE(broker->Connected());
@@ -169,4 +259,25 @@ TEST_F(TunnelledBroker, PlinkAsksForThePasswordWhenTheCommandLineGaveNone) {
     EXPECT_EQ(ui.PasswordAsked, 1);
     EXPECT_EQ(fake.Report("password"), QStringList{"typed"});
     EXPECT_TRUE(broker->SSHpw.isEmpty());
+}
+
+TEST_F(TunnelledBroker, APlinkTunnelThatDoesNotOpenLeavesNoPasswordFileBehind) {
+    broker->SetUseSecureConnection(TSecure::securePlink);
+    broker->SSHpw = "s3cret";
+    QTemporaryDir temp;
+    const std::optional<QByteArray> oldTemp =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", temp.path().toUtf8());
+    auto restore = qScopeGuard([&] { oldTemp ? qputenv("TMPDIR", *oldTemp) : qunsetenv("TMPDIR"); });
+    ASSERT_EQ(QDir(QDir::tempPath()).canonicalPath(), QDir(temp.path()).canonicalPath());
+    {
+        QTcpServer squatter;
+        ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, localPort));
+        EXPECT_THROW(broker->SetConnected(true), EBrokerError);
+    }
+    {
+        FakeTunnelOnPath endsAtOnce(QStandardPaths::findExecutable("false"));
+        EXPECT_THROW(broker->SetConnected(true), EBrokerError);
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
