@@ -117,7 +117,19 @@ TQLfrmDtTm::TQLfrmDtTm(QWidget* Parent)
     connect(txtTime, &QLineEdit::textChanged, this, &TQLfrmDtTm::TimeEdited);
     connect(lstHour, &TQLDtTmListBox::Picked, this, &TQLfrmDtTm::HourClick);
     connect(lstMinute, &TQLDtTmListBox::Picked, this, &TQLfrmDtTm::MinuteClick);
+    lstHour->installEventFilter(this);
+    lstMinute->installEventFilter(this);
     UpdateColorsForAccessibility(this, false);
+}
+
+bool TQLfrmDtTm::eventFilter(QObject* Watched, QEvent* Event) {
+    // Entering a list says which row is chosen there.
+    if (Event->type() == QEvent::FocusIn && (Watched == lstHour || Watched == lstMinute)) {
+        const auto* list = static_cast<TQLDtTmListBox*>(Watched);
+        const int row = list->ItemIndex();
+        Speak(row < 0 ? QStringLiteral("No value selected") : list->item(row)->text());
+    }
+    return Tfrm2006Compatibility::eventFilter(Watched, Event);
 }
 
 void TQLfrmDtTm::Layout() {
