@@ -108,6 +108,51 @@ TEST_F(DateTimeDlgTest, TheMinimumsDayLimitsHoursAndMinutes) {
     EXPECT_FALSE(dialog.Execute());
 }
 
+TEST_F(DateTimeDlgTest, TheListsComposeTheTime) {
+    AnswerNextModal<TQLfrmDtTm>([](TQLfrmDtTm& Form) {
+        QTest::mouseClick(Form.lstHour->viewport(), Qt::LeftButton, {},
+                          Form.lstHour->visualItemRect(Form.lstHour->item(14)).center());
+        EXPECT_EQ(Form.txtTime->text(), "14:00");
+        Form.lstMinute->setFocus();
+        QTest::keyClick(Form.lstMinute, Qt::Key_Down); // onto row 0
+        QTest::keyClick(Form.lstMinute, Qt::Key_Down);
+        EXPECT_EQ(Form.txtTime->text(), "14:05 ");
+        Form.lstHour->SetItemIndex(0);
+        emit Form.lstHour->Picked(0);
+        EXPECT_EQ(Form.lstMinute->item(0)->text(), ":01  --");
+        EXPECT_EQ(Form.txtTime->text(), "00:05 ");
+        QTest::keyClick(Form.lstMinute, Qt::Key_Up);
+        EXPECT_EQ(Form.txtTime->text(), "00:01 ");
+        QTest::keyClick(Form.lstMinute, Qt::Key_Up); // past the top: swallowed
+        EXPECT_EQ(Form.lstMinute->ItemIndex(), 0);
+        // Typing makes the lists forget their rows.
+        QTest::keyClicks(Form.txtTime, "5");
+        EXPECT_EQ(Form.lstHour->ItemIndex(), -1);
+        Form.cmdCancel->click();
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
+TEST_F(DateTimeDlgTest, ARequiredTimeOutsideTheRangeIsRefused) {
+    TDateRange range;
+    range.SetMinDate(At(2023, 7, 5, 10, 20));
+    dialog.SetDateRange(&range);
+    dialog.SetRequireTime(true);
+    AnswerNextModal<TQLfrmDtTm>([this](TQLfrmDtTm& Form) {
+        Form.txtTime->clear();
+        Form.cmdOK->click();
+        QTest::keyClicks(Form.txtTime, "09:00");
+        Form.cmdOK->click();
+        EXPECT_EQ(Boxes, (QStringList{"Missing Time: An entry for time is required.",
+                                      "Invalid Time: Time entered 09:00 is outside of the allowed range.\r\n"
+                                      "Please enter a valid time."}));
+        Form.txtTime->setText("10:30");
+        Form.cmdOK->click();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(Moment(dialog.DateTime()), "2023-07-05 10:30");
+}
+
 TEST_F(DateTimeDlgTest, WithoutARangeNothingIsDisabled) {
     AnswerNextModal<TQLfrmDtTm>([](TQLfrmDtTm& Form) {
         EXPECT_EQ(Form.windowTitle(), "Select Date/Time");
