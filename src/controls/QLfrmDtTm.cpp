@@ -39,7 +39,8 @@ QPushButton* Button(const QString& Caption, const QString& Name, QWidget* Parent
     auto* button = new QPushButton(Caption, Parent);
     button->setObjectName(Name);
     button->setAutoDefault(false);
-    button->setFixedWidth(TextPixelWidth(button->font(), Caption) + 6 + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin));
+    button->setFixedWidth(TextPixelWidth(button->font(), Caption) + 6
+                          + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin));
     return button;
 }
 
@@ -52,6 +53,11 @@ TQLDtTmListBox* TimeList(const QStringList& Rows, const QString& Name, QWidget* 
         widest = std::max(widest, TextPixelWidth(list->font(), row));
     list->setFixedWidth(widest + 6 + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth());
     return list;
+}
+
+// The text as typed, in quotes; never markup.
+void ShowIncorrectTime(const QString& Text) {
+    ShowMessageBox(QStringLiteral("Incorrect time value \"") + Text + u'"', QStringLiteral("Invalid Time value"), MB_OK);
 }
 
 } // namespace
@@ -107,8 +113,10 @@ TQLfrmDtTm::TQLfrmDtTm(QWidget* Parent)
     lstHour->scrollToItem(lstHour->item(6), QAbstractItemView::PositionAtTop);
 
     connect(calSelect, &QCalendarWidget::selectionChanged, this, &TQLfrmDtTm::CalendarChanged);
-    connect(bbtnPrevMonth, &QToolButton::clicked, this, [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(-1)); });
-    connect(bbtnNextMonth, &QToolButton::clicked, this, [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(1)); });
+    connect(bbtnPrevMonth, &QToolButton::clicked, this,
+            [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(-1)); });
+    connect(bbtnNextMonth, &QToolButton::clicked, this,
+            [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(1)); });
     connect(cmdToday, &QPushButton::clicked, this, &TQLfrmDtTm::TodayClick);
     connect(cmdNow, &QPushButton::clicked, this, &TQLfrmDtTm::NowClick);
     connect(cmdMidnight, &QPushButton::clicked, this, &TQLfrmDtTm::MidnightClick);
@@ -376,8 +384,7 @@ void TQLfrmDtTm::OKClick() {
     if (!TimeIsRequired) {
         // What cannot be read as a time is asked again, never dropped with the dialog.
         if (!text.trimmed().isEmpty() && !ReadTimeText(text)) {
-            ShowMessageBox(QStringLiteral("Incorrect time value \"") + text + u'"', QStringLiteral("Invalid Time value"),
-                           MB_OK);
+            ShowIncorrectTime(text);
             return;
         }
         accept();
@@ -391,12 +398,13 @@ void TQLfrmDtTm::OKClick() {
         text = QStringLiteral("00:01");
     const std::optional<QTime> time = ReadTimeText(text);
     if (!time) {
-        ShowMessageBox(QStringLiteral("Incorrect time value \"") + text + u'"', QStringLiteral("Invalid Time value"), MB_OK);
+        ShowIncorrectTime(text);
         return;
     }
     if (HasRange() && !FRange.IsBetweenMinAndMax(ChosenDate() + time->msecsSinceStartOfDay() / 86400000.0)) {
-        ShowMessageBox(QStringLiteral("Time entered %1 is outside of the allowed range.\r\nPlease enter a valid time.").arg(text),
-                       QStringLiteral("Invalid Time"), MB_OK);
+        ShowMessageBox(
+            QStringLiteral("Time entered %1 is outside of the allowed range.\r\nPlease enter a valid time.").arg(text),
+            QStringLiteral("Invalid Time"), MB_OK);
         return;
     }
     SetTimeText(text);
