@@ -1,6 +1,7 @@
 #include "QLDateCombo.h"
 
 #include "DateHelpers.h"
+#include "GuardedHandler.h"
 #include "QLDateTimeDlg.h"
 #include "QLStrings.h"
 
@@ -107,7 +108,7 @@ void TQLDateCombo::BuildControls() {
             FCalBtn = new TQLDateButton(this);
             FCalBtn->setFocusPolicy(Qt::NoFocus);
             FCalBtn->SetBlackColorMode(FBlackColorMode);
-            connect(FCalBtn, &QToolButton::clicked, this, &TQLDateCombo::CalendarClick);
+            connect(FCalBtn, &QToolButton::clicked, this, Guarded(this, [this] { CalendarClick(); }));
         }
         left += Gap;
         FCalBtn->setGeometry(left, 0, rowHeight, rowHeight);

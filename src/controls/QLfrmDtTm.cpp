@@ -2,6 +2,7 @@
 
 #include "DateHelpers.h"
 #include "DtTmLogic.h"
+#include "GuardedHandler.h"
 
 #include "access/KW508AccessibilityRouter.h"
 #include "common/AccessibleColors.h"
@@ -112,13 +113,14 @@ TQLfrmDtTm::TQLfrmDtTm(QWidget* Parent)
     Layout();
     lstHour->scrollToItem(lstHour->item(6), QAbstractItemView::PositionAtTop);
 
-    connect(calSelect, &QCalendarWidget::selectionChanged, this, &TQLfrmDtTm::CalendarChanged);
+    // What the server is asked for (today, now) can fail; the failure is reported, the form stays.
+    connect(calSelect, &QCalendarWidget::selectionChanged, this, Guarded(this, [this] { CalendarChanged(); }));
     connect(bbtnPrevMonth, &QToolButton::clicked, this,
             [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(-1)); });
     connect(bbtnNextMonth, &QToolButton::clicked, this,
             [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(1)); });
-    connect(cmdToday, &QPushButton::clicked, this, &TQLfrmDtTm::TodayClick);
-    connect(cmdNow, &QPushButton::clicked, this, &TQLfrmDtTm::NowClick);
+    connect(cmdToday, &QPushButton::clicked, this, Guarded(this, [this] { TodayClick(); }));
+    connect(cmdNow, &QPushButton::clicked, this, Guarded(this, [this] { NowClick(); }));
     connect(cmdMidnight, &QPushButton::clicked, this, &TQLfrmDtTm::MidnightClick);
     connect(cmdOK, &QPushButton::clicked, this, &TQLfrmDtTm::OKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

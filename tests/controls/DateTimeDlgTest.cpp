@@ -6,6 +6,7 @@
 #include "controls/QLfrmDtTm.h"
 #include "support/QtPrinters.h"
 
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -183,6 +184,44 @@ TEST(DateTimeDlgClocks, TodayFollowsTheServerAndNowTheWorkstation) {
         Form.cmdCancel->click();
     });
     EXPECT_FALSE(dialog.Execute());
+}
+
+TEST(RangeCalendar, KeysMoveWithinTheRange) {
+    FakeDateSides sides(At(2023, 7, 5, 14, 30), At(2023, 7, 5, 14, 30));
+    TDateRange range;
+    range.SetMinDate(At(2023, 7, 3, 8));
+    range.SetMaxDate(At(2023, 9, 20, 17));
+    TQLRangeCalendar calendar;
+    calendar.SetValidRange(&range);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2023, 7, 5)); // the server's today lies in the range
+    QWidget* grid = calendar.findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QDate shown;
+    } const steps[] = {
+        {Qt::Key_Left, {}, QDate(2023, 7, 4)},
+        {Qt::Key_Up, {}, QDate(2023, 7, 3)}, // a week back stops at the minimum
+        {Qt::Key_Down, {}, QDate(2023, 7, 10)},
+        {Qt::Key_PageDown, {}, QDate(2023, 8, 10)},
+        {Qt::Key_Right, {}, QDate(2023, 8, 11)},
+        {Qt::Key_PageDown, Qt::ControlModifier, QDate(2023, 9, 20)},
+        {Qt::Key_PageUp, {}, QDate(2023, 8, 20)},
+        {Qt::Key_PageUp, Qt::ControlModifier, QDate(2023, 7, 3)},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(calendar.selectedDate(), step.shown) << step.key;
+    }
+    EXPECT_FALSE(calendar.DayAllowed(QDate(2023, 7, 2)));
+    EXPECT_TRUE(calendar.DayAllowed(QDate(2023, 9, 20)));
+
+    // Outside the range, the range's minimum is shown.
+    TDateRange later;
+    later.SetMinDate(At(2023, 8, 1));
+    calendar.SetValidRange(&later);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2023, 8, 1));
 }
 
 TEST(DateTimeLogic, TimesAndRows) {
