@@ -123,9 +123,7 @@ void TQLDateCombo::BuildControls() {
         setTabOrder(FMonthCombo, FDayCombo);
     setFixedSize(left, rowHeight);
     FRebuilding = false;
-    const TDateParts parts = FParts;
-    FParts = TDateParts();
-    Show(parts);
+    Show(FParts, false);
     if (OnChange)
         OnChange(this);
 }
@@ -142,8 +140,8 @@ void TQLDateCombo::FillDays() {
         FDayCombo->Items().Add(QString::number(day));
 }
 
-void TQLDateCombo::Show(const TDateParts& Parts) {
-    const bool changed = !(Parts == FParts);
+void TQLDateCombo::Show(const TDateParts& Parts, bool Notify) {
+    const bool changed = Notify && !(Parts == FParts);
     FParts = Parts;
     FRebuilding = true;
     if (!FYearChanging)

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 class TQLMonthCombo : public TQLComboBox {
@@ -108,8 +109,8 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    // The parts show Parts; OnChange when they differ from before.
-    void Show(const TDateParts& Parts);
+    // The parts show Parts; with Notify, OnChange when they differ from before.
+    void Show(const TDateParts& Parts, bool Notify = true);
     void FillDays();
     void MonthChosen();
     void DayChosen();

@@ -79,6 +79,11 @@ TEST_F(DateComboWidget, ThePartsShowTheDate) {
     EXPECT_FALSE(combo.DayCombo()->isEnabled());
     combo.SetTBDate(3240131);
     EXPECT_EQ(changes, 1);
+    combo.SetTBDate(3240131);
+    EXPECT_EQ(changes, 1);
+    combo.SetLongMonths(true); // the parts are made again: one change
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(combo.MonthCombo()->Text(), "January");
     EXPECT_EQ(combo.YearEdit()->text(), "2024");
     EXPECT_EQ(combo.MonthCombo()->ItemIndex(), 1);
     EXPECT_EQ(combo.DayCombo()->ItemIndex(), 31);
