@@ -2,6 +2,8 @@
 
 #include "ConsultHandlers.h"
 #include "DocumentHandlers.h"
+#include "EncounterFormHandlers.h"
+#include "EncounterHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
@@ -19,5 +21,7 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterEncounterFormHandlers(dispatcher);
+    RegisterEncounterHandlers(dispatcher);
     RegisterVisitHandlers(dispatcher);
 }
