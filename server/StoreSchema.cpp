@@ -301,6 +301,8 @@ const QList<QStringList>& Migrations() {
                            " determined_at TEXT NOT NULL,"
                            " staff INTEGER NOT NULL,"
                            " entered_by INTEGER NOT NULL,"
+                           " comment TEXT NOT NULL DEFAULT '')"),
+        },
         // 6: the visit store: a patient's visits with the answers on what each was related to
         // (-1 unanswered), their providers and coded items. Item pieces are kept as sent.
         {
