@@ -10,8 +10,9 @@
 
 namespace {
 
-const QString kAlpha = "100001";
-const QString kBravo = "100003";
+// Patients no other test gives problems or expects problems of.
+const QString kAlpha = "100007";
+const QString kBravo = "100008";
 
 QString Flag(bool Value) {
     return Value ? "1" : "0";
@@ -164,6 +165,28 @@ TEST_F(JOVRoundTrip, ACleanSaveComesBackAsSaved) {
     EXPECT_EQ(loaded->NoteIEN(), note);
     EXPECT_EQ(Described(*loaded)[2], "1 -1 -1 -1 -1 -1 0 1");
     EXPECT_EQ(loaded->Exams().size(), 2u);
+}
+
+TEST_F(JOVRoundTrip, ADiagnosisForTheProblemListBecomesAProblemOnce) {
+    const auto problems = [] {
+        TStringList reply;
+        RemoteCallList(&reply, "QLWJOV ACTPROB", {kAlpha, 3261223.0});
+        QStringList codes;
+        for (int i = 1; i < reply.Count(); ++i)
+            codes += reply[i].section('^', 2, 2);
+        return codes;
+    };
+    const QStringList before = problems();
+    const qint64 note = NoteAt(kAlpha, 3261223.091);
+    TJOVData data;
+    Fill(data);
+    data.Diagnoses()[0]->Code = "F41.1";
+    data.Save(note, kAlpha, true);
+    EXPECT_EQ(problems(), before + QStringList{"F41.1"});
+    data.Diagnoses()[0]->AddProb = true;
+    data.Diagnoses()[0]->FSend = true;
+    data.Save(note, kAlpha, true);
+    EXPECT_EQ(problems(), before + QStringList{"F41.1"});
 }
 
 TEST_F(JOVRoundTrip, EditsMergedInAndSavedComeBackExactly) {

@@ -8,6 +8,7 @@
 namespace {
 
 const QString kAlpha = "100001";
+const QString kGolf = "100008"; // gets a problem here, as no other test expects of him
 const QString kBravo = "100003";
 
 class VisitStore : public ClinicalSession {
@@ -41,8 +42,8 @@ protected:
 };
 
 TEST_F(VisitStore, KeepsWhatASaveListCarriesAndAnswersItInTenPieceLines) {
-    const qint64 note = NoteAt(kAlpha, 3261222.09);
-    Save(VisitLines(kAlpha, "2001;3261222.09;A") +
+    const qint64 note = NoteAt(kGolf, 3261222.09);
+    Save(VisitLines(kGolf, "2001;3261222.09;A") +
          "\nPRV^10002^^^x^\nPRV^10001^^^ZZDEMO,PROVIDER^1\nVST^SC^1\nVST^SHD^0"
          "\nPOV+^F32.9^Problem List Items^Depression^1^10001^1^^^1\nCOM^1^Low mood"
          "\nCPT+^90853^^Group psychotherapy^2^10001^^^2;25/123;59/456^2^\nCOM^2^@"
