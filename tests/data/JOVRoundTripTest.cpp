@@ -322,6 +322,33 @@ TEST_F(JOVRoundTrip, ASecondaryVisitAsksForItsParentVisit) {
     EXPECT_EQ(lines[1], "VST^DT^3261224.08") << "a secondary visit goes with the note's date";
 }
 
+TEST_F(JOVRoundTrip, ProviderInformationIsNeededByWhatTheVisitHolds) {
+    TJOVData data;
+    data.SetUseEncounter(true);
+    TStringList imms(true);
+    Add<TJOVImm>(imms, "1012", "PNEUMOCOCCAL");
+    data.SetImmunizations(imms, true);
+    EXPECT_FALSE(data.NeedProviderInfo()) << "this immunization brings no procedure";
+    Add<TJOVImm>(imms, "1011", "INFLUENZA");
+    data.SetImmunizations(imms, true);
+    EXPECT_TRUE(data.NeedProviderInfo()) << "this one does";
+    data.Providers().AddProvider("10001", "ZZDEMO,PROVIDER", true);
+    EXPECT_FALSE(data.NeedProviderInfo()) << "a primary provider is there";
+}
+
+TEST_F(JOVRoundTrip, ANoteStandsAloneUntilItsVisitIsStored) {
+    const qint64 note = NoteAt(kAlpha, 3261223.18);
+    TJOVData data;
+    data.JOVForNote(note, nullptr);
+    EXPECT_TRUE(data.StandAlone());
+    TJOVData saved;
+    saved.SetUseEncounter(true);
+    saved.Save(note, kAlpha, true);
+    TJOVData again;
+    again.JOVForNote(note, nullptr);
+    EXPECT_FALSE(again.StandAlone());
+}
+
 TEST_F(JOVRoundTrip, RefusedSavesRaiseAndStoreNothing) {
     const qint64 alphasNote = NoteAt(kAlpha, 3261223.16);
     TJOVData alphas;
