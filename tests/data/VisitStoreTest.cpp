@@ -2,6 +2,7 @@
 #include "ClinicalSession.h"
 
 #include "broker/BrokerError.h"
+#include "data/rJOV.h"
 #include "data/uCore.h"
 #include "net/QLNet.h"
 
@@ -83,7 +84,11 @@ TEST_F(VisitStore, AnInpatientsAndAnOutpatientsVisitAtOnePlaceAndTimeStayTwo) {
     EXPECT_EQ(RemoteCallText("QLWJOV HASVISIT", {qint64(0), kBravo, qint64(2001), 3261222.11}), "1");
     EXPECT_EQ(RemoteCallText("QLWJOV HASVISIT", {qint64(0), kBravo, qint64(2001), 3261222.12}), "0");
 
-    RemoteCall("QLWJOV DELETE", {"2001;3261222.11;I", kBravo});
+    TPatient bravo;
+    bravo.SetDFN(kBravo);
+    Patient = &bravo;
+    DeleteVisitData("2001;3261222.11;I");
+    Patient = nullptr;
     RemoteCallList(&reply, "QLWJOV JOV4NOTE", {qint64(-1), kBravo, "2001;3261222.11;I"});
     EXPECT_EQ(reply.Count(), 0);
     EXPECT_EQ(RemoteCallText("QLWJOV HASVISIT", {qint64(0), kBravo, qint64(2001), 3261222.11}), "1")
