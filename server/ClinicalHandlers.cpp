@@ -10,6 +10,7 @@
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
+#include "VisitHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -22,4 +23,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterConsultHandlers(dispatcher);
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
+    RegisterVisitHandlers(dispatcher);
 }

@@ -12,12 +12,13 @@ void EncounterSession::SetUp() {
     SetRPCLogCapacity(1000);
     ResetJOVRunCaches();
     ForAllPatients = false;
-    Visit = TCurrentEncounterVisit{kVisitTime, u'A'};
-    SetCurrentEncounterReader([this] { return Visit; });
+    Visit.Clear();
+    Visit.SetDateTime(kVisitTime);
+    SetCurrentEncounterData(&Visit);
 }
 
 void EncounterSession::TearDown() {
-    SetCurrentEncounterReader({});
+    SetCurrentEncounterData(nullptr);
     ForAllPatients = false;
     ResetJOVRunCaches();
     ClinicalSession::TearDown();
