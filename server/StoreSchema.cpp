@@ -234,6 +234,17 @@ const QList<QStringList>& Migrations() {
                            " status TEXT NOT NULL,"
                            " detail TEXT NOT NULL DEFAULT '')"),
         },
+        // 5: what the selection page meets besides a restricted record: a record the server only
+        // warns about or refuses outright, and the other names a patient is found by.
+        {
+            QStringLiteral("CREATE TABLE patient_record_notices ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " notice TEXT NOT NULL CHECK (notice IN ('WARNING', 'DENIED')))"),
+            QStringLiteral("CREATE TABLE patient_aliases ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " name TEXT NOT NULL,"
+                           " PRIMARY KEY (dfn, name))"),
+        },
     };
     return migrations;
 }
