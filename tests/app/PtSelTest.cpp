@@ -6,22 +6,26 @@
 #include "app/fDupPts.h"
 #include "app/fPtSelDemog.h"
 #include "app/fPtSelOptns.h"
+#include "app/fQV_GroupEncounter.h"
 #include "app/fQV_Encounter.h"
 #include "app/fQV_PtSel.h"
 #include "app/fQV_SelectedPatients.h"
 #include "common/Pieces.h"
 #include "controls/CaptionListView.h"
 #include "controls/KeyClickPanel.h"
+#include "controls/QLDateBox.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLStrings.h"
 #include "data/oQV_PtData.h"
 #include "data/rPatientLists.h"
 #include "data/rPatientLookup.h"
+#include "data/rServerDate.h"
 #include "data/uCore.h"
 #include "net/QLNet.h"
 #include "net/RPCLogStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +64,8 @@ protected:
         MainFrameSession::SetUp();
         SetRPCLogCapacity(1000);
         main = &MakeMainFrame();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
         page = main->SelectionPage();
         edit = &page->cboPatient->EditBox();
     }
@@ -285,6 +291,51 @@ TEST_F(PtSel, TheFirstHeaderClickSortsDescendingByOrdinalText) {
     Selected().SortByColumn(4);
     EXPECT_EQ(names().first(), "ZZPATIENT,ECHO") << "by location, descending: ward 4 south first";
     EXPECT_EQ(names().last(), "ZZPATIENT,GOLF") << "an outpatient's empty location last";
+}
+
+TEST_F(PtSel, AGroupVisitAMinuteAheadOfTheServerIsRefused) {
+    ASSERT_EQ(RemoteCallText("XTEST SET CLOCK", {QStringLiteral("3261226.1")}), "1");
+    TfrmQV_GroupEncounter& visit = *page->GroupEncounter();
+    visit.dtVisit->SetTBDateTime(3261226.1001);
+    emit visit.dtVisit->editingFinished();
+    EXPECT_EQ(Boxes, QStringList{"Warning: Future date/time is not allowed"});
+    const TTBDateTime now = FetchServerNow();
+    EXPECT_GE(visit.dtVisit->TBDateTime(), 3261226.1);
+    EXPECT_LE(visit.dtVisit->TBDateTime(), now);
+
+    Boxes.clear();
+    visit.dtVisit->SetTBDateTime(3261226.09);
+    emit visit.dtVisit->editingFinished();
+    EXPECT_TRUE(Boxes.isEmpty()) << "a moment gone by is kept";
+    EXPECT_EQ(visit.dtVisit->TBDateTime(), 3261226.09);
+}
+
+TEST_F(PtSel, TheGroupVisitGoesIntoTheEncounterAndNamesWhatIsMissing) {
+    TfrmQV_GroupEncounter& visit = *page->GroupEncounter();
+    EXPECT_EQ(visit.cboPtProvider->ItemIEN(), User->DUZ()) << "the user is the provider at first";
+    EXPECT_GT(visit.dtVisit->TBDateTime(), 0) << "the server's now";
+    Encounter->Clear();
+    visit.dtVisit->clear();
+    EXPECT_FALSE(page->isComplete()) << "no location yet";
+    QWidget* focused = main->focusWidget();
+    EXPECT_TRUE(focused == visit.cboNewVisit || visit.cboNewVisit->isAncestorOf(focused)) << "the first gap is focused";
+
+    visit.cboNewVisit->SetExactByIEN(2001, "ZZ GROUP THERAPY CLINIC");
+    EXPECT_FALSE(page->isComplete()) << "no date/time";
+    EXPECT_EQ(main->focusWidget(), visit.dtVisit);
+
+    visit.dtVisit->SetTBDateTime(3261226.09);
+    EXPECT_TRUE(page->isComplete());
+    EXPECT_EQ(Encounter->Location(), 2001);
+    EXPECT_EQ(Encounter->LocationName(), "ZZ GROUP THERAPY CLINIC");
+    EXPECT_EQ(Encounter->Provider(), User->DUZ());
+    EXPECT_EQ(Encounter->DateTime(), 3261226.09);
+    EXPECT_EQ(Encounter->VisitCategory(), u'A');
+
+    visit.cboNewVisit->SetText("  ");
+    page->setEncounter();
+    EXPECT_EQ(Encounter->Location(), 0) << "a location text of blanks is none";
+    EXPECT_EQ(Encounter->LocationName(), "");
 }
 
 } // namespace
