@@ -5,6 +5,7 @@
 #include "controls/QLComboBox.h"
 #include "controls/QLDateBox.h"
 #include "controls/uQV_Utils.h"
+#include "data/rJOV.h"
 #include "data/rListPages.h"
 #include "data/rServerDate.h"
 #include "data/uCore.h"
@@ -95,6 +96,8 @@ void TfrmQV_GroupEncounter::setEncounter() {
     } else {
         Encounter->SetLocation(cboNewVisit->ItemIEN());
         Encounter->SetLocationName(cboNewVisit->Text());
+        // The group visit is an outpatient one, whatever the patients' own status.
+        Encounter->SetVisitCategory(ServiceCategoryFor(u'A', Encounter->Location(), false));
     }
     if (dtVisit->TBDateTime() > 0)
         Encounter->SetDateTime(dtVisit->TBDateTime());
