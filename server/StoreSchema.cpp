@@ -244,6 +244,8 @@ const QList<QStringList>& Migrations() {
                            " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
                            " name TEXT NOT NULL,"
                            " PRIMARY KEY (dfn, name))"),
+            // When a team's list was last brought up to date, as the selection page shows it.
+            QStringLiteral("ALTER TABLE teams ADD COLUMN updated_on TEXT NOT NULL DEFAULT ''"),
         },
     };
     return migrations;

@@ -53,6 +53,8 @@ TfrmQV_GroupEncounter::TfrmQV_GroupEncounter(TComponent* AOwner, QWidget* Parent
         cboNewVisit->ForDataUse(QVLocationListPage(StartFrom, Direction));
     };
 
+    for (TQLComboBox* combo : {cboPtProvider, cboNewVisit})
+        combo->setMinimumHeight(combo->EditBox().sizeHint().height() + 4);
     auto* box = new QVBoxLayout(gb);
     box->addWidget(lblProvider);
     box->addWidget(cboPtProvider);
@@ -129,7 +131,7 @@ int TfrmQV_GroupEncounter::getHeight() const {
                              static_cast<QWidget*>(lblLocation), static_cast<QWidget*>(cboNewVisit),
                              static_cast<QWidget*>(lblDateTime), static_cast<QWidget*>(dtVisit)}) {
         const QMargins m = control->contentsMargins();
-        height += control->sizeHint().height() + m.top() + m.bottom();
+        height += qMax(control->sizeHint().height(), control->minimumHeight()) + m.top() + m.bottom();
     }
     const QMargins box = gb->contentsMargins();
     return height + box.top() + box.bottom() + StandardLineHeight() + 6;

@@ -179,6 +179,11 @@ TfrmQVPtSel::TfrmQVPtSel(TComponent* AOwner, QWidget* Parent)
     splPatients->addWidget(pnlTop);
     splPatients->addWidget(pnlSelectedPatients);
     splPatients->setChildrenCollapsible(false);
+    splPatients->setStretchFactor(0, 3);
+    splPatients->setStretchFactor(1, 2);
+    pnlTop->setMinimumHeight(330);
+    pnlOptions->setMinimumWidth(202);
+    pnlRight->setMinimumWidth(300);
 
     auto* buttons = new QHBoxLayout(pnlButtons);
     buttons->addWidget(cbOneClick);

@@ -338,4 +338,61 @@ TEST_F(PtSel, TheGroupVisitGoesIntoTheEncounterAndNamesWhatIsMissing) {
     EXPECT_EQ(Encounter->LocationName(), "");
 }
 
+// Each radio item loads its list from its own procedure and names it in the label.
+TEST_F(PtSel, EachListSourceLoadsFromItsProcedureAndNamesTheList) {
+    TfrmPtSelOptns& options = *page->GroupOptions();
+    const struct {
+        int Index;
+        qint64 Entry;
+        const char* Procedure;
+        const char* Label;
+    } cases[] = {
+        {1, 2101, "QLWPT BYWARD", "&Patients (ZZ WARD 3 NORTH)"},
+        {2, 4001, "QLQPT TEAM PATIENTS", "&Patients (Zz Team Alpha last updated on Dec 20, 2026)"},
+        {3, 3002, "QLQPT SPECIALTY PATIENTS", "&Patients (Psychiatry)"},
+        {4, 10001, "QLQPT PROVIDER PATIENTS", "&Patients (ZZDEMO,PROVIDER PHYSICIAN)"},
+        {5, 2001, "QLQPT CLINIC PATIENTS", "&Patients (Zz Group Therapy Clinic)"},
+        {6, 4101, "QLQPT PTEAM PATIENTS", "&Patients (Zz Care Team Red)"},
+        {7, 0, "QLQPT DEFAULT PATIENT LIST", "&Patients (ZZ GROUP THERAPY CLINIC)"},
+        {0, 0, "QLWPT TOP", "&Patients (All Patients)"},
+    };
+    for (const auto& c : cases) {
+        const int calls = LoggedCalls(c.Procedure).size();
+        options.rgPtList->Button(c.Index)->click();
+        if (c.Entry > 0) {
+            EXPECT_GE(page->cboPatient->Items().Get(0).indexOf("^Select a "), 0) << c.Index;
+            ASSERT_GE(options.cboList->SelectByIEN(c.Entry), 0) << c.Index;
+            options.cboList->OnMouseClick(options.cboList);
+        }
+        EXPECT_EQ(LoggedCalls(c.Procedure).size(), calls + 1) << c.Procedure;
+        EXPECT_TRUE(page->lblPatient->text().startsWith(c.Label)) << page->lblPatient->text().toStdString();
+    }
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+}
+
+// The demo's site range is offered and chosen; a clinic without a range, or with the same one
+// again, loads nothing.
+TEST_F(PtSel, AClinicLoadsOnceForItsRangeAndNotAtAllWithoutOne) {
+    TfrmPtSelOptns& options = *page->GroupOptions();
+    options.rgPtList->Button(5)->click();
+    EXPECT_EQ(options.gbList->title(), "Select Clinic");
+    EXPECT_EQ(options.cboDateRange->ItemID().toString(), "T-7;T+7");
+    EXPECT_EQ(options.cboDateRange->Text(), "T-7 to T+7");
+
+    const int calls = LoggedCalls("QLQPT CLINIC PATIENTS").size();
+    options.cboList->SelectByIEN(2001);
+    options.cboList->OnMouseClick(options.cboList);
+    options.cboList->OnMouseClick(options.cboList);
+    ASSERT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").size(), calls + 1) << "the same clinic and range loads once";
+    EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").last(), (QStringList{"2001", "T-7", "T+7"}));
+    EXPECT_EQ(Piece(page->cboPatient->Items().Get(0), u'^', 1), "100001") << "Alpha at 09:30 first";
+
+    options.cboDateRange->SetItemIndex(-1);
+    options.rgPtList->Button(5)->click();
+    options.cboDateRange->SetItemIndex(-1);
+    options.cboList->SelectByIEN(2002);
+    options.cboList->OnMouseClick(options.cboList);
+    EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").size(), calls + 1) << "no range, no list";
+}
+
 } // namespace
