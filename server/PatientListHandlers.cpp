@@ -136,9 +136,11 @@ bool IsOwnList(RpcContext& context, const QString& list) {
     return !own.isEmpty() && list == own;
 }
 
+// A list without patients is of no use: the client is told there is none.
 RpcResult MakeRestrictedList(RpcContext& context) {
     const QString list = context.Params.Text(1);
-    return WireReply::Value(IsOwnList(context, list) ? list : QString());
+    const bool usable = IsOwnList(context, list) && !VisiblePatients(context).OnRestrictedList(list).isEmpty();
+    return WireReply::Value(usable ? list : QString());
 }
 
 RpcResult ReadRestrictedList(RpcContext& context) {

@@ -231,7 +231,8 @@ void TfrmQVPtSel::InitSelectionPage() {
     }
 
     ClearLastPatient();
-    cboPatient->InitLongList(QString());
+    // Empty until the first source loads it: it pages only once the restricted-list flag is known.
+    cboPatient->Clear();
     _GroupEncounter->Init();
     _GroupOptions->rgPtList->SetItemIndex(0);
     _GroupOptions->rgPtListClick();
@@ -363,7 +364,8 @@ void TfrmQVPtSel::PatientNeedData(const QString& StartFrom, int Direction) {
     if (!IsRestricted()) {
         ListAllPatients(page, start, Direction);
         MarkAliasRows(page);
-    } else {
+    } else if (!RestrictedListId.isEmpty()) {
+        // Without a list the user was told so once; there is nothing to page.
         ReadRestrictedPatientList(page, RestrictedListId, start, Direction);
     }
     cboPatient->ForDataUse(page);

@@ -1,6 +1,7 @@
 // The patient selection page against halvod's demo data, driven through its widgets.
 #include "MainFrameSession.h"
 #include "ModalAnswers.h"
+#include "support/SeedVariant.h"
 #include "support/StoredValue.h"
 
 #include "app/fDupPts.h"
@@ -27,6 +28,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -393,6 +396,130 @@ TEST_F(PtSel, AClinicLoadsOnceForItsRangeAndNotAtAllWithoutOne) {
     options.cboList->SelectByIEN(2002);
     options.cboList->OnMouseClick(options.cboList);
     EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").size(), calls + 1) << "no range, no list";
+}
+
+// Changes one entry of a list in the seed: the patient (under "clinical") or the user with that
+// number.
+void EditEntry(QJsonObject& Seed, bool Patient, qint64 Number, const std::function<void(QJsonObject&)>& Edit) {
+    QJsonObject clinical = Seed["clinical"].toObject();
+    QJsonArray list = Patient ? clinical["patients"].toArray() : Seed["users"].toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject entry = list[i].toObject();
+        if (entry[Patient ? "dfn" : "duz"].toInteger() != Number)
+            continue;
+        Edit(entry);
+        list[i] = entry;
+    }
+    if (Patient) {
+        clinical["patients"] = list;
+        Seed["clinical"] = clinical;
+    } else {
+        Seed["users"] = list;
+    }
+}
+
+// Alfa, the partner Alpha is mistaken for, is a restricted record, deceased and on a ward.
+class PtSelPartner : public PtSel {
+protected:
+    static void SetUpTestSuite() {
+        variant = std::make_unique<SeedVariant>(QStringLiteral(DEMO_SEED_PATH), [](QJsonObject& Seed) {
+            EditEntry(Seed, true, 100002, [](QJsonObject& Alfa) {
+                Alfa["sensitive"] = true;
+                Alfa["dateDied"] = "3250601.1";
+                Alfa["ward"] = 2102;
+                Alfa["roomBed"] = "402-A";
+                Alfa["admittedAt"] = "3250520.09";
+            });
+        });
+        SetUpSession(variant->Path(), QStringLiteral("ZZDEMO,PROVIDER"));
+    }
+    static void TearDownTestSuite() {
+        MainFrameSession::TearDownTestSuite();
+        variant.reset();
+    }
+    static inline std::unique_ptr<SeedVariant> variant;
+};
+
+TEST_F(PtSelPartner, ThePartnerChosenIsCheckedShownAndAddedWithHisOwnLocation) {
+    const auto pickAlfaForAlpha = [](TfrmDupPts& Window) {
+        Window.lboSelPt->SelectByIEN(100002);
+        Window.btnOK->click();
+    };
+    TModalWindowAnswers<TfrmDupPts> chooser({pickAlfaForAlpha, pickAlfaForAlpha, pickAlfaForAlpha});
+    const int bulletins = Bulletins("100002");
+
+    Answers = {{"Restricted Record", mrNo}};
+    Type("666-00-1001");
+    ASSERT_EQ(page->cboPatient->ItemID().toString(), "100001");
+    Enter();
+    EXPECT_EQ(Boxes.size(), 1) << Boxes.join("|").toStdString();
+    EXPECT_TRUE(Boxes.value(0).startsWith("Restricted Record: ***RESTRICTED RECORD***"));
+    EXPECT_EQ(Selected().RowCount(), 0) << "the partner refused joined all the same";
+    EXPECT_EQ(Bulletins("100002"), bulletins);
+
+    Boxes.clear();
+    Answers = {{"Restricted Record", mrYes}, {"Deceased Patient", mrNo}};
+    Type("666-00-1001");
+    Enter();
+    EXPECT_EQ(Boxes.size(), 2) << Boxes.join("|").toStdString();
+    EXPECT_TRUE(Boxes.value(1).startsWith("Deceased Patient: This patient died Jun 01,2025 10:00"));
+    EXPECT_EQ(Selected().RowCount(), 0);
+    EXPECT_EQ(Bulletins("100002"), bulletins + 1) << "the bulletin goes for the patient checked";
+
+    Answers = {{"Restricted Record", mrYes}, {"Deceased Patient", mrYes}};
+    Type("666-00-1001");
+    Enter();
+    ASSERT_EQ(SelectedPatients.size(), 1u);
+    EXPECT_EQ(SelectedPatients[0]->Patient().DFN(), "100002");
+    EXPECT_EQ(page->GroupDemographics()->LastDFN(), "100002") << "the demographics show the partner";
+    const QString row = Selected().lvQvPtList->Get(0);
+    EXPECT_EQ(Piece(row, u'^', 1), "ZZPATIENT,ALFA");
+    EXPECT_EQ(Piece(row, u'^', 5), "ZZ WARD 4 SOUTH") << "the partner's location, not the one picked";
+    EXPECT_EQ(Bulletins("100002"), bulletins + 2);
+    EXPECT_EQ(Bulletins("100001"), 0);
+    EXPECT_EQ(chooser.Shown(), 3);
+}
+
+// The student sees his restricted list only.
+class PtSelRestricted : public PtSel {
+protected:
+    static void SetUpTestSuite() { SetUpSession(QStringLiteral(DEMO_SEED_PATH), QStringLiteral("ZZDEMO,STUDENT")); }
+};
+
+TEST_F(PtSelRestricted, ARestrictedUserHasNoSourcesAndPagesHisList) {
+    EXPECT_TRUE(page->pnlOptions->isHidden());
+    EXPECT_FALSE(LoggedCalls("QLQPT READ RPL").isEmpty());
+    EXPECT_EQ(LoggedCalls("QLQPT MAKE RPL").last(), QStringList{"RPL-STUDENT"});
+    QStringList names;
+    for (int i = 0; i < page->cboPatient->Items().Count(); ++i)
+        names += Piece(page->cboPatient->Items().Get(i), u'^', 2);
+    EXPECT_TRUE(names.contains("Zzpatient,Foxtrot")) << names.join("|").toStdString();
+    EXPECT_FALSE(names.contains("Zzpatient,Bravo")) << "a patient off his list";
+}
+
+// The student's list has nobody on it.
+class PtSelEmptyRestricted : public PtSel {
+protected:
+    static void SetUpTestSuite() {
+        variant = std::make_unique<SeedVariant>(QStringLiteral(DEMO_SEED_PATH), [](QJsonObject& Seed) {
+            EditEntry(Seed, false, 10005, [](QJsonObject& Student) {
+                QJsonObject clinical = Student["clinical"].toObject();
+                clinical["restrictedList"] = "RPL-NOBODY";
+                Student["clinical"] = clinical;
+            });
+        });
+        SetUpSession(variant->Path(), QStringLiteral("ZZDEMO,STUDENT"));
+    }
+    static void TearDownTestSuite() {
+        MainFrameSession::TearDownTestSuite();
+        variant.reset();
+    }
+    static inline std::unique_ptr<SeedVariant> variant;
+};
+
+TEST_F(PtSelEmptyRestricted, AnUnusableRestrictedListIsNamedAndLoadsNothing) {
+    EXPECT_EQ(Boxes, QStringList{"Unable to build Patient List: Assignment of valid QL Team List Needed."});
+    EXPECT_EQ(page->cboPatient->Items().Count(), 0);
 }
 
 } // namespace
