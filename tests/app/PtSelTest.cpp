@@ -341,6 +341,46 @@ TEST_F(PtSel, TheGroupVisitGoesIntoTheEncounterAndNamesWhatIsMissing) {
     EXPECT_EQ(Encounter->LocationName(), "");
 }
 
+// The demo's road: found by name, by the last four alone and by the identifier (through the
+// chooser), one taken out again from the File menu, the visit's place set, the note ready.
+TEST_F(PtSel, TheGroupIsPutTogetherByEverySearchAndHandedOn) {
+    TModalWindowAnswers<TfrmDupPts> chooser({[](TfrmDupPts& Window) {
+        Window.lboSelPt->SelectByIEN(100001);
+        Window.btnOK->click();
+    }});
+    Type("zzpatient,ech");
+    EXPECT_EQ(page->cboPatient->ItemID().toString(), "100006");
+    EXPECT_EQ(DemogName(), "Zzpatient,Echo");
+    Enter();
+    AddByLast4("1003");
+    Type("666001001");
+    Enter();
+    ASSERT_EQ(Selected().RowCount(), 3);
+    EXPECT_EQ(chooser.Shown(), 1);
+
+    Selected().lvQvPtList->selectionModel()->select(Selected().lvQvPtList->model()->index(1, 0),
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QAction* remove = nullptr;
+    for (QAction* action : main->findChild<QMenu*>("mnuFile")->actions())
+        if (action->text() == "&Remove")
+            remove = action;
+    ASSERT_TRUE(remove && remove->isEnabled());
+    remove->trigger();
+    ASSERT_EQ(SelectedPatients.size(), 2u);
+    EXPECT_EQ(SelectedPatients[0]->Patient().DFN(), "100006");
+    EXPECT_EQ(SelectedPatients[1]->Patient().DFN(), "100001");
+
+    TfrmQV_GroupEncounter& visit = *page->GroupEncounter();
+    ASSERT_GE(visit.cboNewVisit->SelectByIEN(2001), 0) << "the group locations page in from halvod";
+    ASSERT_TRUE(main->acNoteCreate->isEnabled());
+    main->acNoteCreate->trigger();
+    EXPECT_EQ(main->CurrentPage(), main->GroupNotePage());
+    EXPECT_EQ(Encounter->Location(), 2001);
+    EXPECT_EQ(Encounter->Provider(), User->DUZ());
+    EXPECT_GT(Encounter->DateTime(), 0);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
+}
+
 // Each radio item loads its list from its own procedure and names it in the label.
 TEST_F(PtSel, EachListSourceLoadsFromItsProcedureAndNamesTheList) {
     TfrmPtSelOptns& options = *page->GroupOptions();
