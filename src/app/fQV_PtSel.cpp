@@ -623,8 +623,11 @@ void TfrmQVPtSel::resizeEvent(QResizeEvent* Event) {
 
 void TfrmQVPtSel::SetFontSize(int NewFontSize) {
     TfrmPage::SetFontSize(NewFontSize);
-    if (!_Started || font().pointSize() == NewFontSize)
+    // The page takes the main window's font with it: its own record of the size says whether the
+    // layout has followed yet.
+    if (!_Started || FFontSize == NewFontSize)
         return;
+    FFontSize = NewFontSize;
     QFont f = font();
     f.setPointSize(NewFontSize);
     setFont(f);

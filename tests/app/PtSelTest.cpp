@@ -381,6 +381,21 @@ TEST_F(PtSel, TheGroupIsPutTogetherByEverySearchAndHandedOn) {
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join("|").toStdString();
 }
 
+TEST_F(PtSel, TheModalSelectorShowsTheGroupAsItStands) {
+    AddByLast4("z1003");
+    TModalWindowAnswers<TfrmQVPtSel> selector({[](TfrmQVPtSel& Window) {
+        EXPECT_TRUE(Window.pnlButtons->isVisible());
+        EXPECT_TRUE(Window.cmdOK->isEnabled()) << "the group has a patient";
+        ASSERT_EQ(Window.SelectedPatientsPanel()->RowCount(), 1);
+        EXPECT_EQ(Piece(Window.SelectedPatientsPanel()->lvQvPtList->Get(0), u'^', 5), "???");
+        EXPECT_TRUE(Window.SelectedPatientsPanel()->tbTools->isVisible()) << "the DEBUG layout";
+        Window.cmdCancel->click();
+    }});
+    ShowPatientSelectorModal("DEBUG");
+    EXPECT_EQ(selector.Shown(), 1);
+    EXPECT_EQ(SelectedPatients.size(), 1u);
+}
+
 // Each radio item loads its list from its own procedure and names it in the label.
 TEST_F(PtSel, EachListSourceLoadsFromItsProcedureAndNamesTheList) {
     TfrmPtSelOptns& options = *page->GroupOptions();
