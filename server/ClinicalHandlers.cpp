@@ -2,13 +2,14 @@
 
 #include "ConsultHandlers.h"
 #include "DocumentHandlers.h"
+#include "EncounterFormHandlers.h"
+#include "EncounterHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
-#include "VisitCategoryHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -19,5 +20,6 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
-    RegisterVisitCategoryHandlers(dispatcher);
+    RegisterEncounterFormHandlers(dispatcher);
+    RegisterEncounterHandlers(dispatcher);
 }
