@@ -15,6 +15,7 @@
 #include "controls/CaptionListView.h"
 #include "controls/KeyClickPanel.h"
 #include "controls/QLDateBox.h"
+#include "controls/QLfrmDateRange.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLStrings.h"
 #include "data/oQV_PtData.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -451,6 +453,41 @@ TEST_F(PtSel, AClinicLoadsOnceForItsRangeAndNotAtAllWithoutOne) {
     options.cboList->SelectByIEN(2002);
     options.cboList->OnMouseClick(options.cboList);
     EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").size(), calls + 1) << "no range, no list";
+}
+
+// Answers the date range window once it is shown.
+void AnswerDateRange(std::function<void(TQLfrmDateRange& Window)> Act) {
+    QTimer::singleShot(0, [Act] {
+        auto* window = dynamic_cast<TQLfrmDateRange*>(QApplication::activeModalWidget());
+        if (!window)
+            return AnswerDateRange(Act);
+        Act(*window);
+    });
+}
+
+TEST_F(PtSel, AClinicsOwnRangeIsAskedForAndUsed) {
+    TfrmPtSelOptns& options = *page->GroupOptions();
+    options.rgPtList->Button(5)->click();
+    options.cboList->SelectByIEN(2001);
+    const auto chooseOwnRange = [&] {
+        ASSERT_GE(options.cboDateRange->SelectByID("S"), 0);
+        options.cboDateRange->OnClick(options.cboDateRange);
+    };
+    AnswerDateRange([](TQLfrmDateRange& Window) {
+        EXPECT_EQ(Window.lblStart->text(), "First Appointment Date");
+        EXPECT_EQ(Window.lblStop->text(), "Last Appointment Date");
+        Window.FCalStart->setText("T-3");
+        Window.FCalStop->setText("T+3");
+        Window.cmdOK->click();
+    });
+    chooseOwnRange();
+    EXPECT_EQ(options.cboDateRange->ItemID().toString(), "T-3;T+3");
+    EXPECT_EQ(options.cboDateRange->Text(), "T-3 to T+3");
+    EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").last(), (QStringList{"2001", "T-3", "T+3"}));
+
+    AnswerDateRange([](TQLfrmDateRange& Window) { Window.cmdCancel->click(); });
+    chooseOwnRange();
+    EXPECT_EQ(options.cboDateRange->ItemIndex(), -1) << "cancelled: no range chosen";
 }
 
 // Changes one entry of a list in the seed: the patient (under "clinical") or the user with that
