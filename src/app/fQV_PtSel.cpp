@@ -268,7 +268,7 @@ void TfrmQVPtSel::SetCaptionTop() {
         }
     }
     if (!name.isEmpty()) {
-        QSignalBlocker quiet(cboPatient);
+        cboPatient->Items().BeginUpdate();
         ClearLastPatient();
         cboPatient->ClearTop();
         cboPatient->SetText(QString());
@@ -276,6 +276,7 @@ void TfrmQVPtSel::SetCaptionTop() {
         cboPatient->Items().Add(kSeparatorRow);
         cboPatient->Items().Add(kBlankRow);
         cboPatient->InitLongList(QString());
+        cboPatient->Items().EndUpdate();
     }
     cboPatient->SetCaption(lblPatient->text());
 }
@@ -345,8 +346,7 @@ void TfrmQVPtSel::SetPtListTop(qint64 IEN) {
             return;
         }
     }
-    const bool listShown = options.cboList->isVisibleTo(&options) && !options.cboList->isHidden() &&
-                           !options.gbList->isHidden();
+    const bool listShown = !options.gbList->isHidden();
     const int entry = options.cboList->ItemIndex();
     lblPatient->setText(PatientListLabel(lblPatient->text(), type, listShown, options.cboList->Text(), entry >= 0,
                                          entry >= 0 ? Piece(options.cboList->Items().Get(entry), u'^', 3) : QString()));
