@@ -11,6 +11,7 @@
 #include "app/fQV_Encounter.h"
 #include "app/fQV_PtSel.h"
 #include "app/fQV_SelectedPatients.h"
+#include "app/fQV_TextReport.h"
 #include "common/Pieces.h"
 #include "controls/CaptionListView.h"
 #include "controls/KeyClickPanel.h"
@@ -33,6 +34,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -453,6 +455,26 @@ TEST_F(PtSel, AClinicLoadsOnceForItsRangeAndNotAtAllWithoutOne) {
     options.cboList->SelectByIEN(2002);
     options.cboList->OnMouseClick(options.cboList);
     EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").size(), calls + 1) << "no range, no list";
+}
+
+// Shift+Enter shows the patient's inquiry; without one-click selection Enter does too.
+TEST_F(PtSel, ShiftEnterAndEnterWithoutOneClickShowTheInquiry) {
+    QStringList titles;
+    const auto read = [&titles](TfrmTextReport& Report) {
+        titles += Report.windowTitle();
+        EXPECT_TRUE(Report.memReport->toPlainText().contains("Date of death: Jan 15, 2025"));
+        Report.btnOK->click();
+    };
+    TModalWindowAnswers<TfrmTextReport> reports({read, read});
+    Type("z1005");
+    Enter(Qt::ShiftModifier);
+    EXPECT_TRUE(SelectedPatients.empty());
+    main->mnuOneClickSelection->setChecked(false);
+    Enter();
+    main->mnuOneClickSelection->setChecked(true);
+    EXPECT_EQ(titles, (QStringList{"Patient Inquiry", "Patient Inquiry"}));
+    EXPECT_TRUE(SelectedPatients.empty());
+    EXPECT_TRUE(Boxes.isEmpty()) << "no deceased question: nothing was added";
 }
 
 // Answers the date range window once it is shown.
