@@ -124,6 +124,19 @@ ClinicalSeed::SeedPatient ReadPatient(const QJsonObject& o, const QString& at) {
                                     Text(c, QStringLiteral("separatedOn"), cat),
                                     Text(c, QStringLiteral("expiresOn"), cat), Text(c, QStringLiteral("oefOif"), cat)};
     }
+    static const QHash<QString, RecordNotice> notices = {{QStringLiteral("warning"), RecordNotice::Warning},
+                                                         {QStringLiteral("denied"), RecordNotice::Denied}};
+    if (o.contains(QStringLiteral("recordNotice"))) {
+        const QString notice = OptionalText(o, QStringLiteral("recordNotice"));
+        if (!notices.contains(notice))
+            throw BadEntry{at + QStringLiteral(".recordNotice must be warning or denied")};
+        seed.Notice = notices.value(notice);
+    }
+    for (const QJsonValue& alias : Array(o, QStringLiteral("aliases"), at)) {
+        if (!alias.isString() || alias.toString().isEmpty())
+            throw BadEntry{at + QStringLiteral(".aliases must hold non-empty names")};
+        seed.Aliases += alias.toString();
+    }
     ForEach(o, QStringLiteral("admissions"), at, [&](const QJsonObject& a, const QString& aat) {
         seed.Admissions += Admission{TabulonDate(a, QStringLiteral("at"), aat, true), Ien(a, QStringLiteral("ward"), aat),
                                      QString(), OptionalText(a, QStringLiteral("kind"))};
@@ -225,7 +238,8 @@ ClinicalSeed ClinicalSeed::From(const QJsonObject& root, const QString& path) {
         ForEach(o, QStringLiteral("teams"), where, [&](const QJsonObject& e, const QString& at) {
             seed.Teams += SeedTeam{{Ien(e, QStringLiteral("ien"), at), Text(e, QStringLiteral("name"), at)},
                                    e.value(QStringLiteral("careTeam")).toBool(false),
-                                   Iens(e, QStringLiteral("patients"), at)};
+                                   Iens(e, QStringLiteral("patients"), at),
+                                   OptionalText(e, QStringLiteral("updated"))};
         });
         ForEach(o, QStringLiteral("restrictedLists"), where, [&](const QJsonObject& e, const QString& at) {
             seed.RestrictedLists += {Text(e, QStringLiteral("name"), at), Iens(e, QStringLiteral("patients"), at)};
@@ -263,11 +277,15 @@ void ClinicalSeed::ApplyTo(HalvoStore& store, const QDate& today) const {
                 patients.SetCombatVeteran(patient.Record.Dfn, *patient.Combat);
             for (const Admission& admission : patient.Admissions)
                 patients.AddAdmission(patient.Record.Dfn, admission);
+            patients.SetRecordNotice(patient.Record.Dfn, patient.Notice);
+            for (const QString& alias : patient.Aliases)
+                patients.AddAlias(patient.Record.Dfn, alias);
         }
         for (const SeedAppointment& a : Appointments)
             patients.AddAppointment({a.Dfn, a.Clinic, QString(), AppointmentTime(today.addDays(a.Day), a.Time), a.Status});
         for (const SeedTeam& team : Teams) {
             facilities.AddTeam(team.Team, team.CareTeam);
+            facilities.SetTeamUpdated(team.Team.Ien, team.UpdatedOn);
             for (qint64 dfn : team.Patients)
                 facilities.AddTeamPatient(team.Team.Ien, dfn);
         }

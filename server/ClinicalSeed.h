@@ -9,13 +9,15 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 
 class HalvoStore;
 
 // What the seed file holds for the clinical procedures. The server's part sits under
-// "clinical" at the top: "firstNoteNumber", "locations", "specialties", "teams",
-// "restrictedLists", "patients" (each with its "appointments", "admissions" and
-// "combatVeteran"), "noteTitles" and "consults". Each user's part sits under "clinical" in that
+// "clinical" at the top: "firstNoteNumber", "locations", "specialties", "teams" (each with its
+// "patients" and the "updated" text its list shows), "restrictedLists", "patients" (each with
+// its "appointments", "admissions", "combatVeteran", "recordNotice" ("warning" or "denied") and
+// "aliases"), "noteTitles" and "consults". Each user's part sits under "clinical" in that
 // user's entry of "users": "provider", "needsCosignature", "mayWriteGroupNotes", "restrictedList",
 // "printer", "defaultList" {"source", "ien", "sort"}, "noteLocation", "noteCosigner",
 // "askNoteSubject", "noteTitles" and "defaultNoteTitle". An appointment names its "day"
@@ -26,6 +28,7 @@ struct ClinicalSeed {
         NamedEntry Team;
         bool CareTeam = false;
         QList<qint64> Patients;
+        QString UpdatedOn;
     };
     struct SeedAppointment {
         qint64 Dfn = 0;
@@ -38,6 +41,8 @@ struct ClinicalSeed {
         PatientRecord Record;
         std::optional<CombatVeteran> Combat;
         QList<Admission> Admissions;
+        RecordNotice Notice = RecordNotice::None;
+        QStringList Aliases;
     };
     struct SeedUser {
         ClinicianProfile Profile;

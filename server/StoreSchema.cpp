@@ -303,7 +303,20 @@ const QList<QStringList>& Migrations() {
                            " entered_by INTEGER NOT NULL,"
                            " comment TEXT NOT NULL DEFAULT '')"),
         },
-        // 6: the visit store: a patient's visits with the answers on what each was related to
+        // 6: what the selection page meets besides a restricted record: a record the server only
+        // warns about or refuses outright, and the other names a patient is found by.
+        {
+            QStringLiteral("CREATE TABLE patient_record_notices ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " notice TEXT NOT NULL CHECK (notice IN ('WARNING', 'DENIED')))"),
+            QStringLiteral("CREATE TABLE patient_aliases ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " name TEXT NOT NULL,"
+                           " PRIMARY KEY (dfn, name))"),
+            // When a team's list was last brought up to date, as the selection page shows it.
+            QStringLiteral("ALTER TABLE teams ADD COLUMN updated_on TEXT NOT NULL DEFAULT ''"),
+        },
+        // 7: the visit store: a patient's visits with the answers on what each was related to
         // (-1 unanswered), their providers and coded items. Item pieces are kept as sent.
         {
             QStringLiteral("CREATE TABLE visits ("
