@@ -2,6 +2,7 @@
 
 #include "ConsultHandlers.h"
 #include "DocumentHandlers.h"
+#include "NoteLinkHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
@@ -18,4 +19,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterNoteLinkHandlers(dispatcher);
 }
