@@ -124,6 +124,19 @@ ClinicalSeed::SeedPatient ReadPatient(const QJsonObject& o, const QString& at) {
                                     Text(c, QStringLiteral("separatedOn"), cat),
                                     Text(c, QStringLiteral("expiresOn"), cat), Text(c, QStringLiteral("oefOif"), cat)};
     }
+    static const QHash<QString, RecordNotice> notices = {{QStringLiteral("warning"), RecordNotice::Warning},
+                                                         {QStringLiteral("denied"), RecordNotice::Denied}};
+    if (o.contains(QStringLiteral("recordNotice"))) {
+        const QString notice = OptionalText(o, QStringLiteral("recordNotice"));
+        if (!notices.contains(notice))
+            throw BadEntry{at + QStringLiteral(".recordNotice must be warning or denied")};
+        seed.Notice = notices.value(notice);
+    }
+    for (const QJsonValue& alias : Array(o, QStringLiteral("aliases"), at)) {
+        if (!alias.isString() || alias.toString().isEmpty())
+            throw BadEntry{at + QStringLiteral(".aliases must hold non-empty names")};
+        seed.Aliases += alias.toString();
+    }
     ForEach(o, QStringLiteral("admissions"), at, [&](const QJsonObject& a, const QString& aat) {
         seed.Admissions += Admission{TabulonDate(a, QStringLiteral("at"), aat, true), Ien(a, QStringLiteral("ward"), aat),
                                      QString(), OptionalText(a, QStringLiteral("kind"))};
@@ -284,6 +297,9 @@ void ClinicalSeed::ApplyTo(HalvoStore& store, const QDate& today) const {
                 patients.SetCombatVeteran(patient.Record.Dfn, *patient.Combat);
             for (const Admission& admission : patient.Admissions)
                 patients.AddAdmission(patient.Record.Dfn, admission);
+            patients.SetRecordNotice(patient.Record.Dfn, patient.Notice);
+            for (const QString& alias : patient.Aliases)
+                patients.AddAlias(patient.Record.Dfn, alias);
         }
         for (const SeedAppointment& a : Appointments)
             patients.AddAppointment({a.Dfn, a.Clinic, QString(), AppointmentTime(today.addDays(a.Day), a.Time), a.Status});

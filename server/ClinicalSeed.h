@@ -10,19 +10,21 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 
 class HalvoStore;
 
 // What the seed file holds for the clinical procedures. The server's part sits under
 // "clinical" at the top: "firstNoteNumber", "locations", "specialties", "teams",
-// "restrictedLists", "patients" (each with its "appointments", "admissions" and
-// "combatVeteran"), "noteTitles", "consults", "surgeryTitles", "surgeryCases", "flagActions" and
-// "noteRefusals" (patients whose record takes no new note, with the reason). Each user's part sits under "clinical" in that
+// "restrictedLists", "patients" (each with its "appointments", "admissions",
+// "combatVeteran", "recordNotice" ("warning" or "denied") and "aliases"), "noteTitles",
+// "consults", "surgeryTitles", "surgeryCases", "flagActions" and "noteRefusals" (patients whose
+// record takes no new note, with the reason). Each user's part sits under "clinical" in that
 // user's entry of "users": "provider", "needsCosignature", "mayWriteGroupNotes", "restrictedList",
 // "printer", "defaultList" {"source", "ien", "sort"}, "noteLocation", "noteCosigner",
-// "askNoteSubject", "noteTitles", "defaultNoteTitle" and "inactive" (the account is inactive). An appointment names its "day"
-// relative to the day the database is made and its "time" as "HHMM", so the demo always has
-// today's clinic.
+// "askNoteSubject", "noteTitles", "defaultNoteTitle" and "inactive" (the account is inactive).
+// An appointment names its "day" relative to the day the database is made and its "time" as
+// "HHMM", so the demo always has today's clinic.
 struct ClinicalSeed {
     struct SeedTeam {
         NamedEntry Team;
@@ -40,6 +42,8 @@ struct ClinicalSeed {
         PatientRecord Record;
         std::optional<CombatVeteran> Combat;
         QList<Admission> Admissions;
+        RecordNotice Notice = RecordNotice::None;
+        QStringList Aliases;
     };
     struct SeedUser {
         ClinicianProfile Profile;

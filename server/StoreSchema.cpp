@@ -234,7 +234,18 @@ const QList<QStringList>& Migrations() {
                            " status TEXT NOT NULL,"
                            " detail TEXT NOT NULL DEFAULT '')"),
         },
-        // 5: what a note may be linked to besides a consult (surgery cases, patient record flag
+        // 5: what the selection page meets besides a restricted record: a record the server only
+        // warns about or refuses outright, and the other names a patient is found by.
+        {
+            QStringLiteral("CREATE TABLE patient_record_notices ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " notice TEXT NOT NULL CHECK (notice IN ('WARNING', 'DENIED')))"),
+            QStringLiteral("CREATE TABLE patient_aliases ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " name TEXT NOT NULL,"
+                           " PRIMARY KEY (dfn, name))"),
+        },
+        // 6: what a note may be linked to besides a consult (surgery cases, patient record flag
         // actions), patients whose record takes no new note, and persons whose account is
         // inactive.
         {
