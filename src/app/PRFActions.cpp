@@ -1,6 +1,7 @@
 #include "PRFActions.h"
 
 #include "common/Pieces.h"
+#include "controls/CaptionListView.h"
 #include "net/QLNet.h"
 
 const QString TPRFActions::kListCaption = QStringLiteral("Which Patient Record Flag Action should this Note be linked to?");
@@ -31,4 +32,11 @@ QString TPRFActions::GetActionIEN(int Index) const {
 
 bool TPRFActions::SelActionHasNote(int Index) const {
     return !Piece(Index, 7).isEmpty();
+}
+
+void TPRFActions::ShowActionsOnList(TCaptionListView& DisplayList) const {
+    DisplayList.Clear();
+    DisplayList.SetPieces(QStringLiteral("1,2,3,4,5"));
+    for (int i = 0; i < Count(); ++i)
+        DisplayList.Add((QStringList{kListCaption} + RowColumns(i)).join(u'^'));
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class TCaptionListView;
+
 // The actions on a patient's record flags that a note of a flag title can be linked to. Each line:
 // flag^flag IEN^action^action IEN^^date^the note already linked ("" for none).
 class TPRFActions : public TObject {
@@ -17,6 +19,8 @@ public:
     int Count() const { return FPRFActionList.Count(); }
     // The columns a row shows: flag, date, action, "Yes" or "No" for a linked note.
     QStringList RowColumns(int Index) const;
+    // One row per action, each read to a screen reader with kListCaption.
+    void ShowActionsOnList(TCaptionListView& DisplayList) const;
     qint64 GetPRF_IEN(int Index) const;
     QString GetActionIEN(int Index) const;
     bool SelActionHasNote(int Index) const;

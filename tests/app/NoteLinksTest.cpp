@@ -33,13 +33,13 @@ TEST_F(NoteLinks, SurgeryCasesComeLatestFirstWithTheirDates) {
     EXPECT_TRUE(IsSurgeryTitle(5006));
     EXPECT_FALSE(IsSurgeryTitle(5001));
     EXPECT_FALSE(IsSurgeryTitle(0));
-    Choose("100001");
+    Choose("100002");
     TStringList cases;
     cases.Add("left over");
     LoadSurgeryCases(cases);
     EXPECT_EQ(cases.ToQStringList(), (QStringList{"7002^CARPAL TUNNEL RELEASE^Dec 04,26 13:00^ZZDEMO,PROVIDER",
                                                   "7001^KNEE ARTHROSCOPY^Nov 20,26 08:30^ZZDEMO,PROVIDER"}));
-    Choose("100002");
+    Choose("100001");
     LoadSurgeryCases(cases);
     EXPECT_EQ(cases.ToQStringList(), QStringList{"-1^No Cases Found"});
 }
