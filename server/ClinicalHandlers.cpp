@@ -9,6 +9,7 @@
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
+#include "VisitHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -20,4 +21,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
     RegisterNoteLinkHandlers(dispatcher);
+    RegisterVisitHandlers(dispatcher);
 }
