@@ -313,6 +313,8 @@ const QList<QStringList>& Migrations() {
                            " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
                            " name TEXT NOT NULL,"
                            " PRIMARY KEY (dfn, name))"),
+            // When a team's list was last brought up to date, as the selection page shows it.
+            QStringLiteral("ALTER TABLE teams ADD COLUMN updated_on TEXT NOT NULL DEFAULT ''"),
         },
         // 7: the visit store: a patient's visits with the answers on what each was related to
         // (-1 unanswered), their providers and coded items. Item pieces are kept as sent.
