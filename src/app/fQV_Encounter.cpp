@@ -381,11 +381,13 @@ TPatientData* TfrmQVEncounter::RowData(const QListWidgetItem* Row) const {
     return Row ? FindPatientData(Row->data(Qt::UserRole).toString()) : nullptr;
 }
 
-TPatientData* TfrmQVEncounter::ChosenData() const {
-    if (ForAllPatients)
-        return nullptr;
+TPatientData* TfrmQVEncounter::SelectedRowData() const {
     const QList<QListWidgetItem*> chosen = lstPatients->selectedItems();
     return chosen.size() == 1 ? RowData(chosen.first()) : nullptr;
+}
+
+TPatientData* TfrmQVEncounter::ChosenData() const {
+    return ForAllPatients ? nullptr : SelectedRowData();
 }
 
 void TfrmQVEncounter::LoadPatientList(TPatientList* List) {
@@ -466,7 +468,7 @@ void TfrmQVEncounter::LeaveCommonNote() {
     if (ForAllPatients) {
         for (const auto& data : SelectedPatients)
             StoreCommonText(data->PtNote, text);
-    } else if (TPatientData* data = ChosenData()) {
+    } else if (TPatientData* data = SelectedRowData()) {
         StoreCommonText(data->PtNote, text);
     }
 }
@@ -474,7 +476,8 @@ void TfrmQVEncounter::LeaveCommonNote() {
 void TfrmQVEncounter::LeaveIndividualNote() {
     if (memIndvNote->isReadOnly())
         return;
-    if (TPatientData* data = ChosenData())
+    // The row's patient, whatever mode the page is switching to.
+    if (TPatientData* data = SelectedRowData())
         StoreIndividualText(data->PtNote, MemoLines(memIndvNote));
 }
 

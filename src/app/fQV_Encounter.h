@@ -129,6 +129,8 @@ private:
     TPageState State() const;
     std::vector<TPatientData*> Patients() const;
     TPatientData* RowData(const QListWidgetItem* Row) const;
+    // The one row selected; ChosenData only in single-patient mode.
+    TPatientData* SelectedRowData() const;
     TPatientData* ChosenData() const;
     void SelectPatientByDFN(const QString& DFN);
     void PatientRowClicked(QListWidgetItem* Row);
