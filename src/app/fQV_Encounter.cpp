@@ -145,7 +145,7 @@ void TfrmQVEncounter::BuildActions() {
              actChangeNote->setEnabled(FNotesCreated);
          }},
         {actSaveNoSig, "actSaveNoSig", "Save note without signing", [this] { SaveNoSigExecute(); }},
-        {actSignNote, "actSignNote", "Sign note(s)", [] {}},
+        {actSignNote, "actSignNote", "Sign note(s)", {}},
         {actForAllPatients, "actForAllPatients", "Select all patients", [this] { ForAllPatientsExecute(); }},
         {actNewEncounter, "actNewEncounter", "New encounter input dialog",
          [this] {
@@ -161,22 +161,25 @@ void TfrmQVEncounter::BuildActions() {
                  EditPatientEncounter();
              actEditEncounter->setEnabled(FEncountersCreated);
          }},
-        {actIdentifyAdditionalSigner, "actIdentifyAdditionalSigner", "Select additional signers", [] {}},
+        {actIdentifyAdditionalSigner, "actIdentifyAdditionalSigner", "Select additional signers", {}},
         {acUpdateBasicEncounter, "acUpdateBasicEncounter", "Update Provider, location and visit date",
          [this] { UpdateBasicEncounter(); }},
         {acErase, "acErase", "Erase encounter data for selected patient(s)", [this] { EraseEncounters(); }},
-        {acSpellCheck, "acSpellCheck", "Run spell checker", [] {}},
-        {acGrammarCheck, "acGrammarCheck", "Check grammar", [] {}},
+        {acSpellCheck, "acSpellCheck", "Run spell checker", {}},
+        {acGrammarCheck, "acGrammarCheck", "Check grammar", {}},
         {acSelectPatients, "acSelectPatients", "Add or delete patients", [this] { SelectPatientsExecute(); }},
         {acDebugView, "acDebugView", "Switch to Debug view",
          [this] { setLayout(acDebugView->isChecked() ? QStringLiteral("DEBUG") : QString()); }},
         {acBackToSelection, "acBackToSelection", "", [this] { BackToSelection(); }},
         {acStartOver, "acStartOver", "", [this] { DoStartOver(); }},
     };
+    // Signing, additional signers and spelling have routines of their own, which connect to
+    // their actions when they come.
     for (const auto& a : actions) {
         a.Action->setObjectName(QString::fromLatin1(a.Name));
         a.Action->setToolTip(QString::fromLatin1(a.Hint));
-        connect(a.Action, &QAction::triggered, this, [this, handler = a.Handler] { RunGuarded(this, handler); });
+        if (a.Handler)
+            connect(a.Action, &QAction::triggered, this, [this, handler = a.Handler] { RunGuarded(this, handler); });
     }
     actForAllPatients->setCheckable(true);
     actForAllPatients->setEnabled(false);
@@ -608,7 +611,7 @@ void TfrmQVEncounter::ShowBasicEncounter() {
     }
     lblBasicEnct->setText(QStringLiteral("Provider: ") + Missing(provider) + QStringLiteral("  Location: ") +
                           Missing(location) + QStringLiteral("  Date: ") + Missing(date));
-    setMinimumWidth(qMin(getMinWidth(), 1200));
+    setMinimumWidth(getMinWidth());
     QApplication::processEvents();
 }
 

@@ -281,4 +281,20 @@ TEST_F(GroupNotePage, ChangeNoteKeepsEveryNoteUntilTheyCanBeDeleted) {
     EXPECT_EQ(Changes->Documents().size(), 2u);
 }
 
+TEST_F(GroupNotePage, StartingANewGroupEmptiesWhatThePageHeld) {
+    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    ASSERT_TRUE(NewNote(page));
+    const qint64 note = Data(0).PtNote.NoteIEN;
+    page.DoStartOver();
+    EXPECT_TRUE(SelectedPatients.empty());
+    EXPECT_FALSE(page.NotesCreated());
+    EXPECT_TRUE(page.actNewNote->isEnabled());
+    EXPECT_FALSE(page.actChangeNote->isEnabled());
+    EXPECT_EQ(CurrentNoteRec.NoteIEN, 0);
+    EXPECT_TRUE(page.memCommNote->toPlainText().isEmpty());
+    EXPECT_TRUE(page.txtJOVData->toPlainText().isEmpty());
+    EXPECT_EQ(page.lstPatients->count(), 0);
+    EXPECT_EQ(Stored("SELECT count(*) FROM document_locks WHERE ien = ?", {note}).toInt(), 0) << "unlocked";
+}
+
 } // namespace
