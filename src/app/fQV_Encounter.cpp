@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -427,6 +428,9 @@ void TfrmQVEncounter::SelectPatientByDFN(const QString& DFN) {
 
 void TfrmQVEncounter::showEvent(QShowEvent* Event) {
     TfrmPage::showEvent(Event);
+    // The main window coming back from the task bar shows the page as it was.
+    if (Event->spontaneous())
+        return;
     RunGuarded(this, [this] {
         SetMemoEditable(memCommNote, false);
         SetMemoEditable(memIndvNote, false);

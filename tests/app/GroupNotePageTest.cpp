@@ -184,10 +184,10 @@ TEST_F(GroupNotePage, TheFirstFailureStopsTheRunLaterOnesAreNamed) {
         int Created;
         const char* Box; // "" for none; N stands for the note's number
     } cases[] = {
-        {"first refused", {"100007", "100002"}, false, 0,
+        {"first refused", {"100005", "100002"}, false, 0,
          "Error Creating Note: The record of this patient is closed to new notes."},
-        {"second of three refused", {"100002", "100007", "100008"}, false, 2,
-         "Error Creating Note: For patient ZZPATIENT,FOXTROTThe record of this patient is closed to new notes."},
+        {"second of three refused", {"100002", "100005", "100008"}, false, 2,
+         "Error Creating Note: For patient ZZPATIENT,DELTAThe record of this patient is closed to new notes."},
         {"first lock refused", {"100002", "100008"}, true, 0,
          "Error Creating Note: note N was created but could not be locked: The note could not be locked."},
     };
