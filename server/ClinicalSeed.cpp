@@ -209,7 +209,20 @@ ClinicalSeed::SeedUser ReadUser(const QJsonObject& user, const QString& at) {
     const qint64 defaultTitle = OptionalIen(o, QStringLiteral("defaultNoteTitle"), at);
     for (qint64 title : Iens(o, QStringLiteral("noteTitles"), at))
         seed.Titles += PersonalTitle{title, title == defaultTitle};
+    seed.Inactive = o.value(QStringLiteral("inactive")).toBool(false);
     return seed;
+}
+
+SurgeryCase ReadSurgeryCase(const QJsonObject& o, const QString& at) {
+    return {Ien(o, QStringLiteral("ien"), at), Ien(o, QStringLiteral("dfn"), at), Text(o, QStringLiteral("procedure"), at),
+            TabulonDate(o, QStringLiteral("at"), at, false), OptionalText(o, QStringLiteral("surgeon"))};
+}
+
+FlagAction ReadFlagAction(const QJsonObject& o, const QString& at) {
+    return {Ien(o, QStringLiteral("actionIen"), at),      Ien(o, QStringLiteral("dfn"), at),
+            Ien(o, QStringLiteral("title"), at),          Text(o, QStringLiteral("flag"), at),
+            Ien(o, QStringLiteral("flagIen"), at),        Text(o, QStringLiteral("action"), at),
+            TabulonDate(o, QStringLiteral("at"), at, false), OptionalText(o, QStringLiteral("note"))};
 }
 
 // The day at the seed's HHMM, as a Tabulon number.
@@ -254,6 +267,14 @@ ClinicalSeed ClinicalSeed::From(const QJsonObject& root, const QString& path) {
                 [&](const QJsonObject& e, const QString& at) { seed.Consults += ReadConsult(e, at); });
         ForEach(root, QStringLiteral("users"), QStringLiteral("the seed"),
                 [&](const QJsonObject& e, const QString& at) { seed.Users += ReadUser(e, at); });
+        seed.SurgeryTitles = Iens(o, QStringLiteral("surgeryTitles"), where);
+        ForEach(o, QStringLiteral("surgeryCases"), where,
+                [&](const QJsonObject& e, const QString& at) { seed.SurgeryCases += ReadSurgeryCase(e, at); });
+        ForEach(o, QStringLiteral("flagActions"), where,
+                [&](const QJsonObject& e, const QString& at) { seed.FlagActions += ReadFlagAction(e, at); });
+        ForEach(o, QStringLiteral("noteRefusals"), where, [&](const QJsonObject& e, const QString& at) {
+            seed.NoteRefusals += {Ien(e, QStringLiteral("dfn"), at), Text(e, QStringLiteral("reason"), at)};
+        });
         return seed;
     } catch (const BadEntry& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));
@@ -298,5 +319,17 @@ void ClinicalSeed::ApplyTo(HalvoStore& store, const QDate& today) const {
             NoteTitleStore(store).SetPersonalTitles(user.Profile.Duz, user.Titles);
         for (const Consult& consult : Consults)
             ConsultStore(store).AddConsult(consult);
+        NoteLinkStore links(store);
+        for (qint64 title : SurgeryTitles)
+            links.AddSurgeryTitle(title);
+        for (const SurgeryCase& c : SurgeryCases)
+            links.AddSurgeryCase(c);
+        for (const FlagAction& a : FlagActions)
+            links.AddFlagAction(a);
+        for (const auto& [dfn, reason] : NoteRefusals)
+            links.RefuseNotes(dfn, reason);
+        for (const SeedUser& user : Users)
+            if (user.Inactive)
+                links.SetInactive(user.Profile.Duz);
     });
 }

@@ -357,6 +357,31 @@ const QList<QStringList>& Migrations() {
                            " value9 TEXT NOT NULL,"
                            " comment TEXT NOT NULL DEFAULT '')"),
         },
+        // 8: what a note may be linked to besides a consult (surgery cases, patient record flag
+        // actions), patients whose record takes no new note, and persons whose account is
+        // inactive.
+        {
+            QStringLiteral("CREATE TABLE surgery_titles (title INTEGER PRIMARY KEY)"),
+            QStringLiteral("CREATE TABLE surgery_cases ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " procedure TEXT NOT NULL,"
+                           " at TEXT NOT NULL DEFAULT '',"
+                           " surgeon TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE flag_actions ("
+                           " action_ien INTEGER PRIMARY KEY,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " title INTEGER NOT NULL,"
+                           " flag TEXT NOT NULL,"
+                           " flag_ien INTEGER NOT NULL,"
+                           " action TEXT NOT NULL,"
+                           " at TEXT NOT NULL DEFAULT '',"
+                           " note TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE note_refusals ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " reason TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE inactive_persons (duz INTEGER PRIMARY KEY)"),
+        },
     };
     return migrations;
 }

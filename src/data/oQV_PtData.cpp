@@ -8,6 +8,13 @@ std::vector<std::unique_ptr<TPatientData>> SelectedPatients;
 
 TPatientData::TPatientData() : JOVData(std::make_unique<TJOVData>()), FPatient(std::make_unique<TPatient>()) {}
 
+// Whatever frees a group record (a removal, removing all, starting over, the close) goes
+// through here, so no code reads the current patient from freed memory afterwards.
+TPatientData::~TPatientData() {
+    if (::Patient == FPatient.get())
+        ::Patient = nullptr;
+}
+
 void TPatientData::EraseJOVData() {
     if (!JOVData->HasData())
         return;
@@ -19,13 +26,6 @@ QString TPatientData::JOVSummary() const {
     const QString text = JOVDataText(JOVData.get(), false);
     const bool visible = std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace() && c.isPrint(); });
     return visible ? text : QStringLiteral("No Data found");
-}
-
-// Whatever frees a group record (a removal, removing all, starting over, the close) goes
-// through here, so no code reads the current patient from freed memory afterwards.
-TPatientData::~TPatientData() {
-    if (::Patient == FPatient.get())
-        ::Patient = nullptr;
 }
 
 TPatientData* FindPatientData(const QString& DFN) {
