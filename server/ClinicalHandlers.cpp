@@ -2,12 +2,14 @@
 
 #include "ConsultHandlers.h"
 #include "DocumentHandlers.h"
+#include "NoteLinkHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
+#include "VisitHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -18,4 +20,6 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterNoteLinkHandlers(dispatcher);
+    RegisterVisitHandlers(dispatcher);
 }

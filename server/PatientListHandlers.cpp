@@ -7,6 +7,7 @@
 #include "PatientLines.h"
 #include "RpcDispatcher.h"
 #include "RpcFault.h"
+#include "SettingsStore.h"
 
 namespace {
 
@@ -107,9 +108,12 @@ RpcResult ClinicPatients(RpcContext& context) {
     return WireReply::Lines(ClinicLines(VisiblePatients(context), IenParam(context, 1), DateRangeParams(context, 2, 3)));
 }
 
+// "start^stop" as date expressions, the user's own or the site's; "T^T", which the client
+// leaves out of its ranges, when neither has one.
 RpcResult DefaultClinicRange(RpcContext& context) {
-    SignedOnUser(context);
-    return WireReply::Value(QStringLiteral("T^T"));
+    const QList<ParameterEntry> range =
+        SettingsStore(context.Store).ParameterEntries(SignedOnUser(context), QStringLiteral("QLQPT CLINIC DATE RANGE"));
+    return WireReply::Value(range.isEmpty() ? QStringLiteral("T^T") : range.first().Value);
 }
 
 // Only the user's own list: a list id of somebody else's opens nothing.

@@ -7,6 +7,7 @@
 #include "fQV_About.h"
 #include "fQV_Encounter.h"
 #include "fQV_PtSel.h"
+#include "fQV_SelectedPatients.h"
 #include "fQV_Timeout.h"
 #include "uInit.h"
 #include "uQV_ChangeLog.h"
@@ -310,6 +311,10 @@ void TfrmQVMainFrame::FormCreate() {
     frmQVPtSel = CreateForm<TfrmQVPtSel>(this);
     EmbedFormInPanel(frmQVPtSel, pnlPage, TAlign::alClient);
     frmQVPtSel->SetOneCLick(mnuOneClickSelection->isChecked());
+    // The group list's removals are reached from the File menu too, ahead of its own entries.
+    QMenu* file = FMenus.first().first;
+    TfrmQV_SelectedPatients* selected = frmQVPtSel->SelectedPatientsPanel();
+    file->insertActions(file->actions().value(0), {selected->acRemove, selected->acRemoveAll});
     frmQVEncounter = CreateForm<TfrmQVEncounter>(this);
     EmbedFormInPanel(frmQVEncounter, pnlPage, TAlign::alClient);
     frmQVEncounter->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JOVData.h"
 #include "Patient.h"
 #include "uPEK.h"
 
@@ -9,14 +10,13 @@
 #include <memory>
 #include <vector>
 
-// Stands for the encounter data of one note until the encounter model brings its class.
-class TJOVData {};
-
 // One patient of the group: the patient, the note that will be his, his own encounter data and
 // the flags of the signing run.
 class TPatientData : public TObject {
 public:
     TPatientData();
+    // The current patient (uCore.h Patient) no longer points at this record's patient.
+    ~TPatientData() override;
     TPatientData(const TPatientData&) = delete;
     TPatientData& operator=(const TPatientData&) = delete;
 
@@ -26,6 +26,12 @@ public:
     const TPatient& Patient() const { return *FPatient; }
     bool AdditionalSigner() const { return FAdditionalSigner; }
     void SetAdditionalSigner(bool Value) { FAdditionalSigner = Value; }
+
+    // Removes the patient's encounter data of the note on the server: every item is saved as
+    // deleted. Sends nothing when there is no data.
+    void EraseJOVData();
+    // The summary of the encounter data, "No Data found" when it shows nothing.
+    QString JOVSummary() const;
 
     TEditNoteRec PtNote;
     std::unique_ptr<TJOVData> JOVData;
@@ -41,3 +47,7 @@ extern std::vector<std::unique_ptr<TPatientData>> SelectedPatients;
 
 // The first record of that patient, nullptr when he is not in the group.
 TPatientData* FindPatientData(const QString& DFN);
+// Appends Data to the group.
+void AddToSelectedList(std::unique_ptr<TPatientData> Data);
+// Takes Data out of the group and frees it; nothing for a record the group does not hold.
+void RemoveFromSelectedList(const TPatientData* Data);

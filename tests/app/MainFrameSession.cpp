@@ -3,6 +3,7 @@
 #include "broker/SignedOnBroker.h"
 
 #include "app/fQV_Page.h"
+#include "app/fQV_PtSel.h"
 #include "app/uInit.h"
 #include "common/MessageBox.h"
 #include "data/oQV_PtData.h"
@@ -16,6 +17,7 @@ void MainFrameSession::SetUpTestSuite() {
     server = std::make_unique<HalvodProcess>(QStringList{"--testing", "--seed", DEMO_SEED_PATH});
     InitBase508FormModule();
     InitPageModule();
+    InitPtSelModule();
     CreateBrokerIfNeeded();
     SharedBroker()->AccessVerifyCodes = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER")).Codes();
     ASSERT_TRUE(ConnectAndSignOn(QStringLiteral("QL ZAMR GUI CHART"),

@@ -63,7 +63,7 @@ TEST_F(PatientLists, AClinicShowsTodaysAppointmentsWithTheClinicsTextLast) {
     TStringList ranges;
     LoadClinicDateRanges(ranges);
     EXPECT_EQ(ranges[0], "T;T^Today");
-    EXPECT_EQ(DefaultClinicDateRange(), "T^T");
+    EXPECT_EQ(DefaultClinicDateRange(), "T-7^T+7") << "the site's range of the demo data";
 }
 
 TEST_F(PatientLists, TheNursesDefaultIsHerWardByRoomAndBed) {
