@@ -15,6 +15,7 @@
 #include "ShutdownSignals.h"
 #include "XTestHandlers.h"
 #include "XTestHooks.h"
+#include "XTestNoteHandlers.h"
 #include "ZepHandlers.h"
 
 #include "platform/Exception.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         if (options.Testing) {
             RegisterXTestHandlers(dispatcher);
             RegisterXTestHooks(dispatcher);
+            RegisterXTestNoteHandlers(dispatcher);
         }
 
         HalvoListener listener(dispatcher);
