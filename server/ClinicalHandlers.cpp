@@ -2,6 +2,8 @@
 
 #include "ConsultHandlers.h"
 #include "DocumentHandlers.h"
+#include "EncounterFormHandlers.h"
+#include "EncounterHandlers.h"
 #include "NoteLinkHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
@@ -20,6 +22,8 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterEncounterFormHandlers(dispatcher);
+    RegisterEncounterHandlers(dispatcher);
     RegisterNoteLinkHandlers(dispatcher);
     RegisterVisitHandlers(dispatcher);
 }

@@ -251,7 +251,8 @@ ClinicalSeed ClinicalSeed::From(const QJsonObject& root, const QString& path) {
         ForEach(o, QStringLiteral("teams"), where, [&](const QJsonObject& e, const QString& at) {
             seed.Teams += SeedTeam{{Ien(e, QStringLiteral("ien"), at), Text(e, QStringLiteral("name"), at)},
                                    e.value(QStringLiteral("careTeam")).toBool(false),
-                                   Iens(e, QStringLiteral("patients"), at)};
+                                   Iens(e, QStringLiteral("patients"), at),
+                                   OptionalText(e, QStringLiteral("updated"))};
         });
         ForEach(o, QStringLiteral("restrictedLists"), where, [&](const QJsonObject& e, const QString& at) {
             seed.RestrictedLists += {Text(e, QStringLiteral("name"), at), Iens(e, QStringLiteral("patients"), at)};
@@ -305,6 +306,7 @@ void ClinicalSeed::ApplyTo(HalvoStore& store, const QDate& today) const {
             patients.AddAppointment({a.Dfn, a.Clinic, QString(), AppointmentTime(today.addDays(a.Day), a.Time), a.Status});
         for (const SeedTeam& team : Teams) {
             facilities.AddTeam(team.Team, team.CareTeam);
+            facilities.SetTeamUpdated(team.Team.Ien, team.UpdatedOn);
             for (qint64 dfn : team.Patients)
                 facilities.AddTeamPatient(team.Team.Ien, dfn);
         }

@@ -15,14 +15,14 @@
 class HalvoStore;
 
 // What the seed file holds for the clinical procedures. The server's part sits under
-// "clinical" at the top: "firstNoteNumber", "locations", "specialties", "teams",
-// "restrictedLists", "patients" (each with its "appointments", "admissions",
-// "combatVeteran", "recordNotice" ("warning" or "denied") and "aliases"), "noteTitles",
-// "consults", "surgeryTitles", "surgeryCases", "flagActions" and "noteRefusals" (patients whose
-// record takes no new note, with the reason). Each user's part sits under "clinical" in that
-// user's entry of "users": "provider", "needsCosignature", "mayWriteGroupNotes", "restrictedList",
-// "printer", "defaultList" {"source", "ien", "sort"}, "noteLocation", "noteCosigner",
-// "askNoteSubject", "noteTitles", "defaultNoteTitle" and "inactive" (the account is inactive).
+// "clinical" at the top: "firstNoteNumber", "locations", "specialties", "teams" (each with its
+// "patients" and the "updated" text its list shows), "restrictedLists", "patients" (each with
+// its "appointments", "admissions", "combatVeteran", "recordNotice" ("warning" or "denied") and
+// "aliases"), "noteTitles", "consults", "surgeryTitles", "surgeryCases", "flagActions" and
+// "noteRefusals" (patients whose record takes no new note, with the reason). Each user's part
+// sits under "clinical" in that user's entry of "users": "provider", "needsCosignature",
+// "mayWriteGroupNotes", "restrictedList", "printer", "defaultList" {"source", "ien", "sort"},
+// "noteLocation", "noteCosigner", "askNoteSubject", "noteTitles", "defaultNoteTitle" and "inactive" (the account is inactive).
 // An appointment names its "day" relative to the day the database is made and its "time" as
 // "HHMM", so the demo always has today's clinic.
 struct ClinicalSeed {
@@ -30,6 +30,7 @@ struct ClinicalSeed {
         NamedEntry Team;
         bool CareTeam = false;
         QList<qint64> Patients;
+        QString UpdatedOn;
     };
     struct SeedAppointment {
         qint64 Dfn = 0;

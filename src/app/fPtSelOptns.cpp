@@ -6,6 +6,7 @@
 #include "controls/GuardedHandler.h"
 #include "controls/KeyClickPanel.h"
 #include "controls/QLComboBox.h"
+#include "controls/QLDateRangeDlg.h"
 #include "controls/QLStrings.h"
 #include "data/rListPages.h"
 #include "data/rPatientLists.h"
@@ -40,7 +41,8 @@ TfrmPtSelOptns::TfrmPtSelOptns(TComponent* AOwner, QWidget* Parent)
       cboList(new TQLComboBox),
       pnlDateRange(new QWidget),
       gbDateRange(new QGroupBox(QStringLiteral("List Appointments for"))),
-      cboDateRange(new TQLComboBox) {
+      cboDateRange(new TQLComboBox),
+      calApptRng(std::make_unique<TQLDateRangeDlg>()) {
     SetName(QStringLiteral("frmPtSelOptns"));
     rgPtList->setObjectName(QStringLiteral("rgPtList"));
     gbList->setObjectName(QStringLiteral("gbList"));
@@ -65,6 +67,11 @@ TfrmPtSelOptns::TfrmPtSelOptns(TComponent* AOwner, QWidget* Parent)
     cboDateRange->SetPieces(QStringLiteral("2"));
     cboDateRange->SetCaption(gbDateRange->title());
     cboDateRange->OnClick = [this](QObject*) { DateRangeChosen(); };
+    calApptRng->SetDateOnly(true);
+    calApptRng->SetInstruction(QStringLiteral("Enter a date range -"));
+    calApptRng->SetLabelStart(QStringLiteral("First Appointment Date"));
+    calApptRng->SetLabelStop(QStringLiteral("Last Appointment Date"));
+    calApptRng->SetFormat(QStringLiteral("mmm d,yy"));
 
     // Leaving a list counts as choosing what it shows.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
@@ -90,6 +97,8 @@ TfrmPtSelOptns::TfrmPtSelOptns(TComponent* AOwner, QWidget* Parent)
     gbList->hide();
     pnlDateRange->hide();
 }
+
+TfrmPtSelOptns::~TfrmPtSelOptns() = default;
 
 void TfrmPtSelOptns::SetSourceType() {
     FSrcType = SourceTypeOfIndex(rgPtList->ItemIndex());
@@ -202,7 +211,20 @@ void TfrmPtSelOptns::ListEntryChosen() {
         SetPtListTop(cboList->ItemIEN());
 }
 
+void TfrmPtSelOptns::AskDateRange() {
+    if (!calApptRng->Execute(this)) {
+        cboDateRange->SetItemIndex(-1);
+        return;
+    }
+    const QString id = calApptRng->RelativeStart() + u';' + calApptRng->RelativeStop();
+    cboDateRange->Items().Add(id + u'^' + calApptRng->TextOfStart() + QStringLiteral(" to ") +
+                              calApptRng->TextOfStop());
+    cboDateRange->SelectByID(id);
+}
+
 void TfrmPtSelOptns::DateRangeChosen() {
+    if (cboDateRange->ItemIndex() >= 0 && cboDateRange->ItemID().toString() == QStringLiteral("S"))
+        AskDateRange();
     FLastDateIndex = cboDateRange->ItemIndex();
     if (cboList->ItemIEN() > 0)
         SetPtListTop(cboList->ItemIEN());

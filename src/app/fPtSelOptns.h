@@ -3,10 +3,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QWidget;
 class TKeyClickRadioGroup;
+class TQLDateRangeDlg;
 class TQLComboBox;
 
 // The list sources of the selection page: which kind of list the patient list shows, and for
@@ -16,6 +18,7 @@ class TfrmPtSelOptns : public TfrmBase508Form {
     Q_OBJECT
 public:
     explicit TfrmPtSelOptns(TComponent* AOwner, QWidget* Parent = nullptr);
+    ~TfrmPtSelOptns() override;
 
     QString LastTopList() const { return FLastTopList; }
     void SetLastTopList(const QString& Value) { FLastTopList = Value; }
@@ -38,10 +41,13 @@ public:
     QWidget* const pnlDateRange;
     QGroupBox* const gbDateRange;
     TQLComboBox* const cboDateRange;
+    const std::unique_ptr<TQLDateRangeDlg> calApptRng;
 
 private:
     void ListEntryChosen();
     void DateRangeChosen();
+    // The "Date Range..." entry: the user's own range, or none when he cancels.
+    void AskDateRange();
     void SetSourceType();
     void SetPtListTop(qint64 IEN);
 

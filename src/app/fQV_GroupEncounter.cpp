@@ -1,12 +1,18 @@
 #include "fQV_GroupEncounter.h"
 
+#include "common/MessageBox.h"
+#include "controls/GuardedHandler.h"
 #include "controls/QLComboBox.h"
+#include "controls/QLDateBox.h"
 #include "controls/uQV_Utils.h"
+#include "data/rJOV.h"
 #include "data/rListPages.h"
+#include "data/rServerDate.h"
 #include "data/uCore.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 TfrmQV_GroupEncounter::TfrmQV_GroupEncounter(TComponent* AOwner, QWidget* Parent)
@@ -16,7 +22,8 @@ TfrmQV_GroupEncounter::TfrmQV_GroupEncounter(TComponent* AOwner, QWidget* Parent
       cboPtProvider(new TQLComboBox),
       lblLocation(new QLabel(QStringLiteral("Group Visit Location:"))),
       cboNewVisit(new TQLComboBox),
-      lblDateTime(new QLabel(QStringLiteral("Group Visit Date/Time:"))) {
+      lblDateTime(new QLabel(QStringLiteral("Group Visit Date/Time:"))),
+      dtVisit(new TQLDateBox) {
     SetName(QStringLiteral("frmQV_GroupEncounter"));
     gb->setObjectName(QStringLiteral("gb"));
     cboPtProvider->setObjectName(QStringLiteral("cboPtProvider"));
@@ -32,6 +39,13 @@ TfrmQV_GroupEncounter::TfrmQV_GroupEncounter(TComponent* AOwner, QWidget* Parent
     cboNewVisit->SetCaption(lblLocation->text());
     lblProvider->setBuddy(cboPtProvider);
     lblLocation->setBuddy(cboNewVisit);
+    dtVisit->setObjectName(QStringLiteral("dtVisit"));
+    dtVisit->SetDateOnly(false);
+    dtVisit->SetRequireTime(true);
+    dtVisit->SetCaption(QStringLiteral("Group Visit Date/Time. Use Ellipsis button to open calendar."));
+    lblDateTime->setBuddy(dtVisit);
+    connect(dtVisit, &QLineEdit::editingFinished, this, [this] { RunGuarded(this, [this] { VisitTimeChanged(); }); });
+    dtVisit->OnDateDialogClosed = [this](QObject*) { VisitTimeChanged(); };
     cboPtProvider->OnNeedData = [this](QObject*, const QString& StartFrom, int Direction, int) {
         cboPtProvider->ForDataUse(ProviderListPage(StartFrom, Direction));
     };
@@ -39,12 +53,15 @@ TfrmQV_GroupEncounter::TfrmQV_GroupEncounter(TComponent* AOwner, QWidget* Parent
         cboNewVisit->ForDataUse(QVLocationListPage(StartFrom, Direction));
     };
 
+    for (TQLComboBox* combo : {cboPtProvider, cboNewVisit})
+        combo->setMinimumHeight(combo->EditBox().sizeHint().height() + 4);
     auto* box = new QVBoxLayout(gb);
     box->addWidget(lblProvider);
     box->addWidget(cboPtProvider);
     box->addWidget(lblLocation);
     box->addWidget(cboNewVisit);
     box->addWidget(lblDateTime);
+    box->addWidget(dtVisit);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(gb);
@@ -58,6 +75,16 @@ void TfrmQV_GroupEncounter::Init() {
     cboPtProvider->InitLongList(User ? User->Name() : QString());
     if (Encounter && Encounter->Provider() > 0)
         cboPtProvider->SelectByIEN(Encounter->Provider());
+    dtVisit->SetTBDateTime(FetchServerNow());
+}
+
+void TfrmQV_GroupEncounter::VisitTimeChanged() {
+    const TTBDateTime now = FetchServerNow();
+    if (dtVisit->TBDateTime() <= now)
+        return;
+    ShowMessageDialog(QStringLiteral("Future date/time is not allowed"), QStringLiteral("Warning"),
+                      TMsgDlgType::mtWarning, std::nullopt, {TMsgDlgBtn::mbOK});
+    dtVisit->SetTBDateTime(now);
 }
 
 void TfrmQV_GroupEncounter::setEncounter() {
@@ -71,7 +98,11 @@ void TfrmQV_GroupEncounter::setEncounter() {
     } else {
         Encounter->SetLocation(cboNewVisit->ItemIEN());
         Encounter->SetLocationName(cboNewVisit->Text());
+        // The group visit is an outpatient one, whatever the patients' own status.
+        Encounter->SetVisitCategory(ServiceCategoryFor(u'A', Encounter->Location(), false));
     }
+    if (dtVisit->TBDateTime() > 0)
+        Encounter->SetDateTime(dtVisit->TBDateTime());
     const qint64 provider = cboPtProvider->ItemIEN();
     if (provider > 0 && provider != Encounter->Provider())
         Encounter->SetProvider(provider);
@@ -85,19 +116,22 @@ bool TfrmQV_GroupEncounter::isComplete() {
 void TfrmQV_GroupEncounter::focusIncomplete() {
     if (!Encounter)
         return;
+    // A combo box takes the focus in its edit.
     if (Encounter->Provider() <= 0)
-        FocusSafely(cboPtProvider);
+        FocusSafely(&cboPtProvider->EditBox());
     else if (Encounter->Location() <= 0)
-        FocusSafely(cboNewVisit);
+        FocusSafely(&cboNewVisit->EditBox());
+    else if (Encounter->DateTime() <= 0)
+        FocusSafely(dtVisit);
 }
 
 int TfrmQV_GroupEncounter::getHeight() const {
     int height = 0;
     for (QWidget* control : {static_cast<QWidget*>(lblProvider), static_cast<QWidget*>(cboPtProvider),
                              static_cast<QWidget*>(lblLocation), static_cast<QWidget*>(cboNewVisit),
-                             static_cast<QWidget*>(lblDateTime)}) {
+                             static_cast<QWidget*>(lblDateTime), static_cast<QWidget*>(dtVisit)}) {
         const QMargins m = control->contentsMargins();
-        height += control->sizeHint().height() + m.top() + m.bottom();
+        height += qMax(control->sizeHint().height(), control->minimumHeight()) + m.top() + m.bottom();
     }
     const QMargins box = gb->contentsMargins();
     return height + box.top() + box.bottom() + StandardLineHeight() + 6;

@@ -4,6 +4,7 @@
 class QGroupBox;
 class QLabel;
 class TQLComboBox;
+class TQLDateBox;
 
 // Provider, location and date/time of the group visit, copied into the current encounter when
 // the group's notes are about to be made.
@@ -26,4 +27,9 @@ public:
     QLabel* const lblLocation;
     TQLComboBox* const cboNewVisit;
     QLabel* const lblDateTime;
+    TQLDateBox* const dtVisit;
+
+private:
+    // A group visit cannot lie ahead: the server's now takes the place of a later moment.
+    void VisitTimeChanged();
 };

@@ -61,13 +61,6 @@ constexpr int kContentsHelpContext = 3;
 const TFormClassRegistration MainFrameClass(QStringLiteral("TfrmQVMainFrame"),
                                             QStringLiteral("(('Component = frmQVMainFrame' 'Status = stsDefault'))"));
 
-QPushButton* ActionButton(QAction* Action, const QString& Name) {
-    auto* button = new QPushButton;
-    button->setObjectName(Name);
-    FollowAction(button, Action);
-    return button;
-}
-
 void SetPicture(QAction* Action, TQVImage Image) {
     if (dmQV)
         Action->setIcon(QIcon(dmQV->ilMain->Pixmap(Image)));
@@ -515,7 +508,7 @@ void TfrmQVMainFrame::NoteCreateExecute() {
     if (acEncounterRequired->isChecked() && !frmQVPtSel->isComplete())
         return warn(QStringLiteral("Please complete the encounter information"));
     frmQVPtSel->setEncounter();
-    frmQVEncounter->SetPatientList(&SelectedPatients);
+    frmQVEncounter->LoadPatientList(&SelectedPatients);
     ForAllPatients = true;
     frmQVEncounter->doForAll(true);
     SwitchTo(frmQVEncounter);

@@ -179,6 +179,11 @@ TfrmQVPtSel::TfrmQVPtSel(TComponent* AOwner, QWidget* Parent)
     splPatients->addWidget(pnlTop);
     splPatients->addWidget(pnlSelectedPatients);
     splPatients->setChildrenCollapsible(false);
+    splPatients->setStretchFactor(0, 3);
+    splPatients->setStretchFactor(1, 2);
+    pnlTop->setMinimumHeight(330);
+    pnlOptions->setMinimumWidth(202);
+    pnlRight->setMinimumWidth(300);
 
     auto* buttons = new QHBoxLayout(pnlButtons);
     buttons->addWidget(cbOneClick);
@@ -226,7 +231,8 @@ void TfrmQVPtSel::InitSelectionPage() {
     }
 
     ClearLastPatient();
-    cboPatient->InitLongList(QString());
+    // Empty until the first source loads it: it pages only once the restricted-list flag is known.
+    cboPatient->Clear();
     _GroupEncounter->Init();
     _GroupOptions->rgPtList->SetItemIndex(0);
     _GroupOptions->rgPtListClick();
@@ -358,7 +364,8 @@ void TfrmQVPtSel::PatientNeedData(const QString& StartFrom, int Direction) {
     if (!IsRestricted()) {
         ListAllPatients(page, start, Direction);
         MarkAliasRows(page);
-    } else {
+    } else if (!RestrictedListId.isEmpty()) {
+        // Without a list the user was told so once; there is nothing to page.
         ReadRestrictedPatientList(page, RestrictedListId, start, Direction);
     }
     cboPatient->ForDataUse(page);
@@ -616,8 +623,11 @@ void TfrmQVPtSel::resizeEvent(QResizeEvent* Event) {
 
 void TfrmQVPtSel::SetFontSize(int NewFontSize) {
     TfrmPage::SetFontSize(NewFontSize);
-    if (!_Started || font().pointSize() == NewFontSize)
+    // The page takes the main window's font with it: its own record of the size says whether the
+    // layout has followed yet.
+    if (!_Started || FFontSize == NewFontSize)
         return;
+    FFontSize = NewFontSize;
     QFont f = font();
     f.setPointSize(NewFontSize);
     setFont(f);

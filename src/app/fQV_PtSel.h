@@ -112,6 +112,7 @@ private:
     QString FLastDFN;
     bool fInside = false;
     bool _Started = false;
+    int FFontSize = 0;
     TfrmQV_GroupEncounter* _GroupEncounter = nullptr;
     TfrmPtSelDemog* _GroupDemographics = nullptr;
     TfrmPtSelOptns* _GroupOptions = nullptr;

@@ -23,9 +23,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -126,7 +128,9 @@ TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
     cboNewTitle->OnMouseClick = [this](QObject*) { RunGuarded(this, [this] { TitleExit(); }); };
     cboNewTitle->OnDblClick = [this](QObject*) { RunGuarded(this, [this] { OKClick(); }); };
     cboAuthor->OnChange = [this](QObject*) { RunGuarded(this, [this] { CosignerRule(true); }); };
-    for (QWidget* watched : {static_cast<QWidget*>(cboNewTitle), static_cast<QWidget*>(cboCosigner)})
+    // The combos' edits hold the focus, not the combos themselves.
+    for (QWidget* watched : {static_cast<QWidget*>(cboNewTitle), static_cast<QWidget*>(&cboNewTitle->EditBox()),
+                             static_cast<QWidget*>(cboCosigner), static_cast<QWidget*>(&cboCosigner->EditBox())})
         watched->installEventFilter(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { OKClick(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
@@ -179,14 +183,17 @@ TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
 }
 
 bool TfrmNoteProperties::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::FocusIn && Watched == cboNewTitle)
+    const bool title = Watched == cboNewTitle || Watched == &cboNewTitle->EditBox();
+    const bool cosigner = Watched == cboCosigner || Watched == &cboCosigner->EditBox();
+    const auto* focus = Event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(Event) : nullptr;
+    // Moving into the combo's own drop-down is no leaving.
+    const bool leaving = focus && focus->reason() != Qt::PopupFocusReason;
+    if (Event->type() == QEvent::FocusIn && title && static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
         FLastTitle = 0;
-    if (Event->type() == QEvent::FocusOut) {
-        if (Watched == cboNewTitle && SelectedTitle() != FLastTitle)
-            RunGuarded(this, [this] { TitleExit(); });
-        else if (Watched == cboCosigner)
-            CosignerExit();
-    }
+    if (leaving && title && SelectedTitle() != FLastTitle)
+        RunGuarded(this, [this] { TitleExit(); });
+    else if (leaving && cosigner)
+        CosignerExit();
     return TfrmBase508Form::eventFilter(Watched, Event);
 }
 

@@ -10,7 +10,9 @@
 #include "data/rServerDate.h"
 #include "data/uCore.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -84,6 +86,26 @@ TEST_F(NotePropertiesDialog, ASurgeryTitleNeedsItsCaseAndLinksTheNoteToIt) {
     EXPECT_TRUE(ShowNoteProperties(note, 6));
     EXPECT_EQ(note.PkgRef, "7002;VXF(");
     EXPECT_EQ(note.PkgIEN, 7002);
+}
+
+TEST_F(NotePropertiesDialog, LeavingTheTitleListShowsWhatTheNewTitleAsksFor) {
+    TEditNoteRec note = NewNote(5001);
+    TModalWindowAnswers<TfrmNoteProperties> answers({[](TfrmNoteProperties& Dialog) {
+        Dialog.activateWindow();
+        Dialog.cboNewTitle->EditBox().setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Dialog.cboNewTitle->EditBox().hasFocus());
+        Dialog.cboNewTitle->SetExactByIEN(5006, "SURGERY GROUP NOTE");
+        EXPECT_TRUE(Dialog.pnlSurgery->isHidden());
+        Dialog.cboAuthor->EditBox().setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Dialog.pnlSurgery->isHidden());
+        Dialog.lstSurgery->SetItemIndex(1);
+        Dialog.OKClick();
+    }});
+    EXPECT_TRUE(ShowNoteProperties(note, 6));
+    EXPECT_EQ(note.Title, 5006);
+    EXPECT_EQ(note.PkgRef, "7001;VXF(");
 }
 
 TEST_F(NotePropertiesDialog, AFlagTitleWithoutLinkableActionsRefusesANewNote) {
