@@ -28,6 +28,7 @@
 #include "controls/QLComboBox.h"
 #include "controls/uQV_Utils.h"
 #include "data/SavedBounds.h"
+#include "encounter/fEncounterFrame.h"
 #include "data/oQV_PtData.h"
 #include "data/rCore.h"
 #include "data/rMisc.h"
@@ -584,6 +585,10 @@ void TfrmQVMainFrame::HandleMessage(TMessageEvent& Message) {
     case UM_QVNOTES_CREATED:
     case UM_QVENCOUNTERS_CREATED:
         acPtSelector->setEnabled(false);
+        return;
+    case UM_QVDEBUG:
+        if (frmEncounterFrame)
+            frmEncounterFrame->ShowLog(Message.WParam == 1);
         return;
     case UM_SHOWPAGE:
         if (FLastPage)
