@@ -8,6 +8,7 @@
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
+#include "VisitHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -18,4 +19,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterVisitHandlers(dispatcher);
 }
