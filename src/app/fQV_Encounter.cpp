@@ -18,8 +18,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-bool ForAllPatients = false;
-
 namespace {
 
 const QString kBaseNoteInfo = QStringLiteral("Progress note: content shared by all patients");

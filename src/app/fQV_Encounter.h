@@ -11,9 +11,6 @@ class QSplitter;
 class QWidget;
 class TPatientData;
 
-// True while the group note page works on all patients of the group at once.
-extern bool ForAllPatients;
-
 // The group note page: the group's shared note text and each patient's own, with their notes and
 // encounters. It holds what the main window works with; note creation, saving, signing and the
 // encounter summary fill it in.

@@ -13,6 +13,7 @@ TPatient* Patient = nullptr;
 TTBDateTime ICD10Date = 0;
 QString LastPatientDFN;
 bool StartedOver = false;
+bool ForAllPatients = false;
 bool AppShuttingDown = false;
 bool InactivityTimedOut = false;
 

@@ -27,6 +27,8 @@ extern TTBDateTime ICD10Date;
 // The program-wide flags of the application.
 extern QString LastPatientDFN;
 extern bool StartedOver;
+// True while the group note page works on all patients of the group at once.
+extern bool ForAllPatients;
 extern bool AppShuttingDown;
 extern bool InactivityTimedOut;
 

@@ -1,0 +1,445 @@
+#include "rJOVForms.h"
+
+#include "CurrentEncounterData.h"
+#include "ReplyLines.h"
+#include "rJOV.h"
+#include "rServerDate.h"
+#include "uCore.h"
+
+#include "common/Pieces.h"
+#include "common/QLStringList.h"
+#include "common/TextHelpers.h"
+
+#include <QList>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kModifierEntry = QStringLiteral("<@>");
+
+struct TFormLists {
+    TQLStringList Diagnoses, Exams, HealthFactors, Immunizations, Education, Procedures, SkinTests, VisitTypes;
+    TQLStringList VisitTypesByLocation;
+    TQLStringList ProblemReply;
+};
+
+// What the lists were built for. The diagnoses have a key of their own.
+struct TFormState {
+    qint64 LoadedLocation = 0;
+    TTBDateTime LoadedDay = 0;
+    QString LoadedPatient;
+    bool LoadedForAll = false;
+    bool ForceReload = false;
+    std::optional<std::pair<qint64, TTBDateTime>> ByLocationKey;
+};
+
+TFormLists& Lists() {
+    static TFormLists lists;
+    return lists;
+}
+
+TFormState& State() {
+    static TFormState state;
+    return state;
+}
+
+TQLStringList& DxTextCache() {
+    static TQLStringList cache;
+    return cache;
+}
+
+TQLStringList& ModifierCache() {
+    static TQLStringList cache;
+    return cache;
+}
+
+bool IsHeader(const QString& Line) {
+    return Line.startsWith(u'^');
+}
+
+// The reply's header line goes; items before any section get the nameless one.
+QStringList FormLines(QStringList Reply) {
+    if (!Reply.isEmpty())
+        Reply.removeFirst();
+    if (!Reply.isEmpty() && !IsHeader(Reply.first()))
+        Reply.prepend(QStringLiteral("^"));
+    return Reply;
+}
+
+TTBDateTime FormDay() {
+    const std::optional<TCurrentEncounterVisit> visit = CurrentEncounterData();
+    if (visit && visit->VisitCategory == u'E')
+        return std::floor(FetchServerNow());
+    return visit ? std::floor(visit->VisitDateTime) : 0;
+}
+
+// The diagnoses as built for one location, day, patient and mode, not yet in the list.
+struct TDiagnosisBuild {
+    QStringList Lines;
+    QStringList ProblemReply;
+    QString Patient;
+    bool ForAll = false;
+};
+
+// The current patient's active problems as diagnosis lines under their own header; none
+// without problems. Problems the ICD-9 coding cannot carry are left out.
+QStringList ProblemSection(const QStringList& Reply) {
+    if (Reply.isEmpty())
+        return {};
+    const QString codeSystem = Piece(Encounter ? Encounter->GetICDVersion() : QString(), u'^', 1);
+    QStringList section{QStringLiteral("^Problem List Items")};
+    for (qsizetype i = 1; i < Reply.size(); ++i) {
+        const QString& line = Reply[i];
+        if (codeSystem == QStringLiteral("ICD") &&
+            (Piece(line, u'^', 3) == QStringLiteral("799.9") || Piece(line, u'^', 13) == QStringLiteral("#")))
+            continue;
+        section += Piece(line, u'^', 3) + u'^' + Piece(line, u'^', 2) + u'^' + Piece(line, u'^', 13) + u'^' +
+                   Piece(line, u'^', 1) + u'^' + Piece(line, u'^', 14);
+    }
+    return section;
+}
+
+// The form's header line goes before the problems are put in front, so the problems keep theirs.
+TDiagnosisBuild BuildDiagnoses(qint64 Location, TTBDateTime Day) {
+    TDiagnosisBuild build;
+    build.Patient = CurrentPatientDFN();
+    build.ForAll = ForAllPatients;
+    QStringList form = TryCallLines(QStringLiteral("QLWJOV DIAG"), {Location, Day});
+    if (!form.isEmpty())
+        form.removeFirst();
+    if (!build.ForAll) {
+        build.ProblemReply = CallLines(QStringLiteral("QLWJOV ACTPROB"), {build.Patient, Day});
+        build.Lines = ProblemSection(build.ProblemReply);
+    }
+    build.Lines += form;
+    if (!build.Lines.isEmpty() && !IsHeader(build.Lines.first()))
+        build.Lines.prepend(QStringLiteral("^"));
+    return build;
+}
+
+void KeepDiagnoses(const TDiagnosisBuild& Build) {
+    SetLines(Lists().Diagnoses, Build.Lines);
+    if (!Build.ForAll)
+        SetLines(Lists().ProblemReply, Build.ProblemReply);
+    State().LoadedPatient = Build.Patient;
+    State().LoadedForAll = Build.ForAll;
+}
+
+void ListSections(TStringList& Dest, const TStringList& List) {
+    for (int i = 0; i < List.Count(); ++i) {
+        if (!IsHeader(List[i]))
+            continue;
+        const QString name = Piece(List[i], u'^', 2);
+        Dest.Add(QString::number(i) + u'^' + name + u'^' + (name.isEmpty() ? QStringLiteral("<No Section Name>") : name));
+    }
+}
+
+void ListSectionsLoaded(TStringList& Dest, const TStringList& List) {
+    if (State().LoadedLocation != EncounterFormLocation())
+        LoadEncounterFormLists();
+    ListSections(Dest, List);
+}
+
+template <typename Format>
+void ListItems(TStringList& Dest, const TStringList& List, int SectionIndex, Format LineOf) {
+    Dest.Clear();
+    for (int i = SectionIndex + 1; i < List.Count() && !IsHeader(List[i]); ++i)
+        Dest.Add(LineOf(List[i], i));
+}
+
+void ListNamedItems(TStringList& Dest, const TStringList& List, int SectionIndex) {
+    ListItems(Dest, List, SectionIndex, [](const QString& Line, int) { return Pieces(Line, u'^', 1, 2); });
+}
+
+TTBDateTime ModifierDate() {
+    if (CurrentEncounterData())
+        return CurrentVisitDay();
+    if (Encounter && Encounter->DateTime() > 0)
+        return std::floor(Encounter->DateTime());
+    return FetchServerToday();
+}
+
+QString NormalisedModifier(QString Line) {
+    SetPiece(Line, u'^', 2, ToMixedCase(Piece(Line, u'^', 2).trimmed()));
+    return Line;
+}
+
+// The modifier lines: an entry's first piece begins "<@>", never a number.
+int ModifierLineOf(const QString& ModifierIEN) {
+    return ModifierCache().IndexOfPiece(ModifierIEN, u'^', 1);
+}
+
+QList<int> EntryIndexes(const QString& Entry) {
+    QList<int> indexes;
+    for (const QString& index : Piece(Entry, u';', 3).split(u'^', Qt::SkipEmptyParts))
+        indexes += index.toInt();
+    return indexes;
+}
+
+} // namespace
+
+void LoadEncounterFormLists() {
+    const qint64 location = EncounterFormLocation();
+    const TTBDateTime day = FormDay();
+    TFormLists& lists = Lists();
+    const TDiagnosisBuild diagnoses = BuildDiagnoses(location, day);
+    const QStringList visitTypes = FormLines(CallLines(QStringLiteral("QLWJOV VISIT"), {location, day}));
+    const QStringList procedures = FormLines(CallLines(QStringLiteral("QLWJOV PROC"), {location, day}));
+    const QStringList immunizations = FormLines(CallLines(QStringLiteral("QLWJOV IMM"), {location}));
+    const QStringList skinTests = FormLines(CallLines(QStringLiteral("QLWJOV SK"), {location}));
+    const QStringList education = FormLines(CallLines(QStringLiteral("QLWJOV PED"), {location}));
+    const QStringList healthFactors = FormLines(CallLines(QStringLiteral("QLWJOV HF"), {location}));
+    const QStringList exams = FormLines(CallLines(QStringLiteral("QLWJOV XAM"), {location}));
+    KeepDiagnoses(diagnoses);
+    SetLines(lists.VisitTypes, visitTypes);
+    SetLines(lists.Procedures, procedures);
+    SetLines(lists.Immunizations, immunizations);
+    SetLines(lists.SkinTests, skinTests);
+    SetLines(lists.Education, education);
+    SetLines(lists.HealthFactors, healthFactors);
+    SetLines(lists.Exams, exams);
+    State().LoadedLocation = location;
+    State().LoadedDay = day;
+}
+
+void ListVisitTypeSections(TStringList& Dest) {
+    ListSectionsLoaded(Dest, Lists().VisitTypes);
+}
+
+void ListProcedureSections(TStringList& Dest) {
+    ListSectionsLoaded(Dest, Lists().Procedures);
+}
+
+void ListImmunizationSections(TStringList& Dest) {
+    ListSectionsLoaded(Dest, Lists().Immunizations);
+}
+
+void ListSkinTestSections(TStringList& Dest) {
+    ListSectionsLoaded(Dest, Lists().SkinTests);
+}
+
+void ListEducationSections(TStringList& Dest) {
+    ListSectionsLoaded(Dest, Lists().Education);
+}
+
+void ListHealthFactorSections(TStringList& Dest) {
+    ListSectionsLoaded(Dest, Lists().HealthFactors);
+}
+
+void ListExamSections(TStringList& Dest) {
+    ListSectionsLoaded(Dest, Lists().Exams);
+}
+
+void ListDiagnosisSections(TStringList& Dest) {
+    TFormState& state = State();
+    if (state.LoadedLocation != EncounterFormLocation() || state.LoadedPatient != CurrentPatientDFN() ||
+        state.LoadedDay != CurrentVisitDay() || state.LoadedForAll != ForAllPatients || state.ForceReload)
+        ReloadDiagnosisList();
+    state.ForceReload = false;
+    ListSections(Dest, Lists().Diagnoses);
+}
+
+void ListVisitTypesOfSection(TStringList& Dest, int SectionIndex) {
+    ListItems(Dest, Lists().VisitTypes, SectionIndex, [](const QString& Line, int Index) {
+        return Pieces(Line, u'^', 1, 2) + u'^' + SplitVisitTypeName(Piece(Line, u'^', 2)) + u'^' + Piece(Line, u'^', 1) +
+               u'^' + QString::number(Index);
+    });
+}
+
+void ListDiagnosesOfSection(TStringList& Dest, int SectionIndex) {
+    ListItems(Dest, Lists().Diagnoses, SectionIndex, [](const QString& Line, int) {
+        const QString flag = Piece(Line, u'^', 3);
+        const bool inactive = flag.contains(u'#') || flag.contains(u'$');
+        const QString name = (inactive ? QStringLiteral("#  ") : QString()) + Piece(Line, u'^', 2);
+        return Piece(Line, u'^', 1) + u'^' + name + u'^' + Piece(Line, u'^', 1) + u'^' + flag + u'^' +
+               Piece(Line, u'^', 4) + u'^' + Piece(Line, u'^', 5);
+    });
+}
+
+void ListProceduresOfSection(TStringList& Dest, int SectionIndex) {
+    ListItems(Dest, Lists().Procedures, SectionIndex, [](const QString& Line, int Index) {
+        return Pieces(Line, u'^', 1, 2) + u'^' + Piece(Line, u'^', 1) + u'^' + Piece(Line, u'^', 12) + u'^' +
+               Piece(Line, u'^', 13) + u'^' + QString::number(Index);
+    });
+}
+
+void ListImmunizationsOfSection(TStringList& Dest, int SectionIndex) {
+    ListNamedItems(Dest, Lists().Immunizations, SectionIndex);
+}
+
+void ListSkinTestsOfSection(TStringList& Dest, int SectionIndex) {
+    ListNamedItems(Dest, Lists().SkinTests, SectionIndex);
+}
+
+void ListEducationOfSection(TStringList& Dest, int SectionIndex) {
+    ListNamedItems(Dest, Lists().Education, SectionIndex);
+}
+
+void ListHealthFactorsOfSection(TStringList& Dest, int SectionIndex) {
+    ListNamedItems(Dest, Lists().HealthFactors, SectionIndex);
+}
+
+void ListExamsOfSection(TStringList& Dest, int SectionIndex) {
+    ListNamedItems(Dest, Lists().Exams, SectionIndex);
+}
+
+QString SplitVisitTypeName(const QString& Text) {
+    constexpr int kFirstPart = 20;
+    if (Text.size() >= kFirstPart && Text.at(kFirstPart - 1) == u' ')
+        return Text.left(kFirstPart).trimmed() + u'^' + Text.mid(kFirstPart).trimmed();
+    return Text.trimmed() + u'^';
+}
+
+void ReloadDiagnosisList() {
+    KeepDiagnoses(BuildDiagnoses(EncounterFormLocation(), FormDay()));
+}
+
+void SetForceDiagnosisReload(bool Value) {
+    State().ForceReload = Value;
+}
+
+void ListVisitTypesByLocation(TStringList& Dest, qint64 Location, TTBDateTime Date) {
+    const TTBDateTime day = std::floor(Date);
+    TFormState& state = State();
+    TQLStringList& cached = Lists().VisitTypesByLocation;
+    if (state.ByLocationKey && *state.ByLocationKey == std::make_pair(Location, day)) {
+        SetLines(Dest, cached.ToQStringList());
+        return;
+    }
+    // The kept lines go with their key, so a later question for that key asks again.
+    cached.Clear();
+    state.ByLocationKey.reset();
+    if (Location == 0)
+        return;
+    QString section;
+    QStringList lines;
+    for (const QString& line : CallLines(QStringLiteral("QLWJOV VISIT"), {Location, day})) {
+        if (IsHeader(line))
+            section = Piece(line, u'^', 2);
+        else
+            lines += Piece(line, u'^', 1) + u'^' + section + u'^' + Piece(line, u'^', 2);
+    }
+    SetLines(cached, lines);
+    state.ByLocationKey = std::make_pair(Location, day);
+    SetLines(Dest, lines);
+}
+
+void DiagnosisDisplayText(const QString& Narrative, const QString& Code, QString& Text) {
+    TQLStringList& cache = DxTextCache();
+    const int held = cache.IndexOfPieces({Code, Narrative});
+    if (held >= 0) {
+        Text = Piece(cache[held], u'^', 3);
+        return;
+    }
+    const QStringList reply = CallLines(QStringLiteral("QLWJOV GET DX TEXT"), {Narrative, Code});
+    Text = reply.isEmpty() ? QString() : reply.first();
+    cache.Add(Code + u'^' + Narrative + u'^' + Text);
+}
+
+int ModifierIndex(const QString& ModifierIEN) {
+    const int held = ModifierLineOf(ModifierIEN);
+    if (held >= 0)
+        return held;
+    const QStringList reply = CallLines(QStringLiteral("QLWJOV GETMOD"), {ModifierIEN, ModifierDate()});
+    // An unknown modifier is not kept: it would be a blank row in every modifier list.
+    if (reply.isEmpty() || reply.first().isEmpty())
+        return -1;
+    return ModifierCache().Add(NormalisedModifier(reply.first()));
+}
+
+QString CodeModifiers(const QString& Code) {
+    TQLStringList& cache = ModifierCache();
+    const QString name = kModifierEntry + Code;
+    for (int i = 0; i < cache.Count(); ++i)
+        if (Piece(cache[i], u';', 1) == name)
+            return cache[i];
+    const QStringList reply = CallLines(QStringLiteral("QLWJOV CPTMODS"), {Code, CurrentVisitDay()});
+    QString indexes;
+    for (const QString& line : reply) {
+        int at = ModifierLineOf(Piece(line, u'^', 1));
+        if (at < 0)
+            at = cache.Add(NormalisedModifier(line));
+        indexes += QString::number(at) + u'^';
+    }
+    const QString entry = name + u';' + QString::number(reply.size()) + QStringLiteral(";^") + indexes;
+    cache.Add(entry);
+    return entry;
+}
+
+QString ModifierName(const QString& ModifierIEN) {
+    const int at = ModifierIndex(ModifierIEN);
+    return at < 0 ? QString() : Piece(ModifierCache()[at], u'^', 2);
+}
+
+QString ModifierCode(const QString& ModifierIEN) {
+    const int at = ModifierIndex(ModifierIEN);
+    return at < 0 ? QString() : Piece(ModifierCache()[at], u'^', 3);
+}
+
+void ListCommonModifiers(TStringList& Dest, const QString& Codes, const QString& ModifierIENs) {
+    QList<QList<int>> sets;
+    for (const QString& code : Codes.split(u'^', Qt::SkipEmptyParts))
+        sets += EntryIndexes(CodeModifiers(code));
+    QList<int> common;
+    if (!sets.isEmpty()) {
+        for (int index : sets.first()) {
+            bool inEvery = true;
+            for (qsizetype i = 1; i < sets.size() && inEvery; ++i)
+                inEvery = sets[i].contains(index);
+            if (inEvery)
+                common += index;
+        }
+    }
+    for (const QString& ien : ModifierIENs.split(u';', Qt::SkipEmptyParts)) {
+        if (ien.toLongLong() <= 0)
+            continue;
+        const int at = ModifierIndex(ien);
+        if (at >= 0 && !common.contains(at))
+            common += at;
+    }
+    QStringList lines;
+    for (int index : common)
+        lines += ModifierCache()[index];
+    SetLines(Dest, lines);
+}
+
+void ResolveProcedureModifiers(TStringList& Items, int Index, QString& ModifierIENs) {
+    QString item = Items[Index];
+    if (Piece(item, u'^', 5) == QStringLiteral("1")) {
+        ModifierIENs = Piece(item, u'^', 4);
+        return;
+    }
+    const QList<int> allowed = EntryIndexes(CodeModifiers(Piece(item, u'^', 1)));
+    const TQLStringList& cache = ModifierCache();
+    ModifierIENs.clear();
+    for (const QString& code : Piece(item, u'^', 4).split(u';', Qt::SkipEmptyParts)) {
+        for (int i = 0; i < cache.Count(); ++i) {
+            if (Piece(cache[i], u'^', 3) == code && allowed.contains(i)) {
+                ModifierIENs += Piece(cache[i], u'^', 1) + u';';
+                break;
+            }
+        }
+    }
+    SetPiece(item, u'^', 4, ModifierIENs);
+    SetPiece(item, u'^', 5, QStringLiteral("1"));
+    Items.SetStrings(Index, item);
+    bool isIndex = false;
+    const int line = Piece(item, u'^', 6).toInt(&isIndex);
+    TQLStringList& procedures = Lists().Procedures;
+    if (isIndex && line >= 0 && line < procedures.Count()) {
+        procedures.SetStrPiece(line, 12, ModifierIENs);
+        procedures.SetStrPiece(line, 13, QStringLiteral("1"));
+    }
+}
+
+void ResetEncounterFormCaches() {
+    TFormLists& lists = Lists();
+    for (TQLStringList* list : {&lists.Diagnoses, &lists.Exams, &lists.HealthFactors, &lists.Immunizations,
+                                &lists.Education, &lists.Procedures, &lists.SkinTests, &lists.VisitTypes,
+                                &lists.VisitTypesByLocation, &lists.ProblemReply})
+        list->Clear();
+    State() = TFormState();
+    DxTextCache().Clear();
+    ModifierCache().Clear();
+}
