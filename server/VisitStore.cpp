@@ -129,6 +129,10 @@ void VisitStore::AddOrReplaceItem(qint64 visit, const SavedItem& item) {
     QVariantList values;
     for (const QString& piece : item.Pieces)
         values += StoredText(piece);
+    // Adding a diagnosis to the problem list is an instruction, not a property of the visit:
+    // echoed, a reload and save would add the problem again.
+    if (item.AddsProblem())
+        values[5] = QStringLiteral("0");
     values += StoredText(comment);
     if (id != 0) {
         values += id;

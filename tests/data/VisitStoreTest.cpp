@@ -52,7 +52,7 @@ TEST_F(VisitStore, KeepsWhatASaveListCarriesAndAnswersItInTenPieceLines) {
     EXPECT_EQ(ForNote(note),
               QStringList({"HDR^0^^2001;3261222.09;A", "VST^DT^3261222.09", "VST^HL^2001", "VST^VC^A", "VST^PS^0",
                            "VST^SC^1", "VST^SHAD^0", "PRV^10002^^^ZZDEMO,NURSE^", "PRV^10001^^^ZZDEMO,PROVIDER^1",
-                           "POV^F32.9^Problem List Items^Depression^1^10001^1^^^", "COM^1^Low mood",
+                           "POV^F32.9^Problem List Items^Depression^1^10001^0^^^", "COM^1^Low mood",
                            "CPT^90853^^Group psychotherapy^2^10001^^^2;25/123;59/456^", "SK^7^^PPD^N^^5^^^",
                            "COM^1^read on day 3", "HF^12^^Tobacco use^H^^^^^", "CPT^99212^GROUP VISITS^Brief group visit^1^^^^0^"}));
 }
