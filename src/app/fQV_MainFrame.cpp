@@ -27,6 +27,7 @@
 #include "controls/HelpContext.h"
 #include "controls/QLComboBox.h"
 #include "controls/uQV_Utils.h"
+#include "data/JOVEditorHooks.h"
 #include "data/SavedBounds.h"
 #include "encounter/fEncounterFrame.h"
 #include "data/oQV_PtData.h"
@@ -136,11 +137,13 @@ TfrmQVMainFrame::TfrmQVMainFrame(TComponent* AOwner)
     layout->addWidget(sbMain);
     qApp->installEventFilter(new TWheelWhileDraggingFilter(this));
     OnCreate = [this](TObject*) { FormCreate(); };
+    JOVEditorHooks().MainFormClosing = [this] { return FClosing; };
 }
 
 TfrmQVMainFrame::~TfrmQVMainFrame() {
     // The timer's action is this window's.
     StopInactivityTimer();
+    JOVEditorHooks().MainFormClosing = nullptr;
     if (TApplication* app = Application())
         app->OnException = nullptr;
     SetApplicationHelp({});

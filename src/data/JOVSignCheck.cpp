@@ -32,19 +32,17 @@ bool Unanswered(int Answer) {
 }
 
 // The codes whose items may stand for a procedure, as the server is asked about them.
-QStringList CodedItemKeys(const TJOVData& JOVData) {
-    QStringList keys;
-    const auto add = [&keys](const auto& Items) {
+void CodedItemKeys(const TJOVData& JOVData, TStringList& Keys) {
+    const auto add = [&Keys](const auto& Items) {
         for (const auto& item : Items)
             if (const QString key = item->HasCPTStr(); !key.isEmpty())
-                keys << key;
+                Keys.Add(key);
     };
     add(JOVData.Immunizations());
     add(JOVData.SkinTests());
     add(JOVData.PatientEds());
     add(JOVData.HealthFactors());
     add(JOVData.Exams());
-    return keys;
 }
 
 bool MissingSCAnswer(const TJOVData& JOVData) {
@@ -168,8 +166,12 @@ tRequiredJOVDataTypes NeededJOVData(TJOVData& JOVData) {
         primary = primary || diagnosis->Primary;
     if (!primary)
         needed |= tRequiredJOVDataType::ndDiag;
-    if (JOVData.Procedures().empty() && JOVData.VisitType().Code.isEmpty() && !HasCPTForItems(CodedItemKeys(JOVData)))
-        needed |= tRequiredJOVDataType::ndProc;
+    if (JOVData.Procedures().empty() && JOVData.VisitType().Code.isEmpty()) {
+        TStringList keys;
+        CodedItemKeys(JOVData, keys);
+        if (!HasCPTForItems(keys))
+            needed |= tRequiredJOVDataType::ndProc;
+    }
     if (Piece(params, u'^', 15) == u"1" && MissingSCAnswer(JOVData))
         needed |= tRequiredJOVDataType::ndSC;
     return needed;

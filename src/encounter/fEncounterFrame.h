@@ -8,8 +8,28 @@
 
 class QPlainTextEdit;
 class QWidget;
+class TJOVData;
+class TJOVProc;
+class TJOVProviderList;
+class TQLListBox;
 class TTabSet;
 class TfrmJOVBase;
+
+// The encounter being edited, its providers while it is edited and its visit type: one each for
+// the run, made at the module's start; every page works on them.
+TJOVData& EncounterData();
+TJOVProviderList& EncounterProviders();
+TJOVProc& EncounterVisitType();
+
+// Edits JOVData in the editor window, for every selected patient in group mode. True when the
+// user confirmed and the encounter was saved; JOVData, when it is not EncounterData, then holds
+// what was saved. A server error inside the window ends it and reaches the caller.
+bool EditEncounter(TJOVData& JOVData, bool GroupMode);
+
+// The module's start: the three objects above, and the hooks by which the encounter data reaches
+// the editor. Its end frees them.
+void InitEncounterFrameModule();
+void FinalizeEncounterFrameModule();
 
 // The tab captions of the editor's pages, in the order they are made; each is also the key of
 // its page in FormList.
@@ -60,12 +80,22 @@ public:
     TfrmJOVBase* CurrentPage() const { return FLastPage; }
     // The page becomes the current one and its tab is selected.
     void SwitchToPage(TfrmJOVBase* Page);
+    // The page of the selected tab is shown, as a change of tab shows it.
+    void ShowFirstTab();
     void SetFormFonts();
     void FormListCleanUp();
     // The main window's debug message: the log shows above the tabs, or goes.
     void ShowLog(bool Show);
     // A section list was clicked: the visit type page's own list opens the section's visit types.
     void SectionClick(int ListTag);
+    // The list's sections: the visit type sections for the visit type page's list; the first is
+    // opened when the location selects it by itself.
+    void LoadVisitTypeSections(TQLListBox& List, int ListTag);
+    void LoadPages();
+    void StorePages(TJOVData& Data, bool FromForm);
+    void SaveEncounter();
+    bool GroupMode() const { return FGroupMode; }
+    void SetGroupMode(bool Value) { FGroupMode = Value; }
 
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
@@ -96,6 +126,7 @@ private:
     TStringList FormList;
     TfrmJOVBase* FLastPage = nullptr;
     bool FGiveMultiTabMessage = false;
+    bool FGroupMode = false;
     std::exception_ptr FFailure;
 };
 

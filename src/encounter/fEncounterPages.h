@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fJOVBase.h"
+#include "fJOVBaseMain.h"
 
 #include <QString>
 #include <vector>
@@ -43,13 +44,21 @@ public:
     explicit TfrmGAF(TComponent* AOwner, QWidget* Parent = nullptr);
 };
 
+// The "&Procedures" page: the list page's base until its details exist; every procedure is
+// acceptable to save.
+class TfrmProcedures : public TfrmJOVBaseMain {
+    Q_OBJECT
+public:
+    explicit TfrmProcedures(TComponent* AOwner, QWidget* Parent = nullptr);
+    bool OK2SaveProcedures() const { return true; }
+};
+
 // One reference per page class while the editor's pages exist.
 extern TfrmVisitType* frmVisitType;
 extern TfrmEncVitals* frmEncVitals;
 extern TfrmGAF* frmGAF;
-class TfrmJOVBaseMain;
 extern TfrmJOVBaseMain* frmDiagnoses;
-extern TfrmJOVBaseMain* frmProcedures;
+extern TfrmProcedures* frmProcedures;
 extern TfrmJOVBaseMain* frmImmunizations;
 extern TfrmJOVBaseMain* frmSkinTests;
 extern TfrmJOVBaseMain* frmPatientEd;
