@@ -2,6 +2,8 @@
 
 #include "ConsultHandlers.h"
 #include "DocumentHandlers.h"
+#include "EncounterFormHandlers.h"
+#include "EncounterHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
@@ -20,4 +22,6 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
     RegisterVisitHandlers(dispatcher);
+    RegisterEncounterFormHandlers(dispatcher);
+    RegisterEncounterHandlers(dispatcher);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClinicalSeed.h"
+#include "EncounterSeed.h"
 #include "HalvoStore.h"
 #include "SettingsSeed.h"
 
@@ -16,6 +17,7 @@ struct DemoSeed {
     QList<NewUser> Users;
     SettingsSeed Settings;
     ClinicalSeed Clinical;
+    EncounterSeed Encounter;
     // Test data may hash its codes more cheaply ("verifyCodeIterations"); demo data never does.
     int VerifyIterations = kVerifyCodeIterations;
 

@@ -3,6 +3,8 @@
 #include "ClinicalCalls.h"
 #include "ClinicianStore.h"
 #include "DocumentStore.h"
+#include "EncounterStore.h"
+#include "FacilityStore.h"
 #include "LongListPage.h"
 #include "NoteTitleStore.h"
 #include "RpcDispatcher.h"
@@ -132,6 +134,56 @@ RpcResult SiteParameters(RpcContext& context) {
     return WireReply::Value(QStringLiteral("1^1^1^0^0^0^0^1"));
 }
 
+QString PersonLine(const Person& p) {
+    return QString::number(p.Duz) + u'^' + p.Name;
+}
+
+// A provider the client names is the default; otherwise the location's own. An unknown
+// location has none.
+RpcResult DefaultProvider(RpcContext& context) {
+    SignedOnUser(context);
+    const std::optional<qint64> location = EntryNumber(context.Params.Text(1));
+    if (!location || !FacilityStore(context.Store).FindLocation(*location))
+        return WireReply::Value(QStringLiteral("0^"));
+    ClinicianStore clinicians(context.Store);
+    const std::optional<qint64> named = EntryNumber(context.Params.Text(2));
+    const std::optional<Person> provider = named && *named > 0 ? clinicians.FindPerson(*named) : std::nullopt;
+    if (provider && provider->IsProvider)
+        return WireReply::Value(PersonLine(*provider));
+    const qint64 byLocation = EncounterStore(context.Store).Location(*location).DefaultProvider;
+    const std::optional<Person> fallback = byLocation > 0 ? clinicians.FindPerson(byLocation) : std::nullopt;
+    return WireReply::Value(fallback ? PersonLine(*fallback) : QStringLiteral("0^"));
+}
+
+RpcResult IsProvider(RpcContext& context) {
+    SignedOnUser(context);
+    const std::optional<qint64> duz = EntryNumber(context.Params.Text(1));
+    const std::optional<Person> person = duz ? ClinicianStore(context.Store).FindPerson(*duz) : std::nullopt;
+    return WireReply::Value(Flag(person && person->IsProvider));
+}
+
+// Of a note, or of a title when the note is "0": the title in piece 1; piece 14 "1" would need
+// no encounter data, piece 15 "1" asks the visit-related questions, piece 16 "1" would want
+// encounter data even for a note with a visit of its own.
+RpcResult DocumentParameters(RpcContext& context) {
+    std::optional<NoteTitle> title;
+    const std::optional<qint64> note = EntryNumber(context.Params.Text(1));
+    if (note && *note > 0) {
+        const std::optional<StoredDocument> document = VisibleDocument(context, *note);
+        title = document ? NoteTitleStore(context.Store).Find(document->Title) : std::nullopt;
+    } else {
+        title = TitleParam(context, 2);
+    }
+    if (!title)
+        return WireReply::Value(QString());
+    QStringList pieces(16);
+    pieces[0] = QString::number(title->Ien);
+    pieces[13] = QStringLiteral("0");
+    pieces[14] = QStringLiteral("1");
+    pieces[15] = QStringLiteral("0");
+    return WireReply::Value(pieces.join(u'^'));
+}
+
 } // namespace
 
 void RegisterNoteTitleHandlers(RpcDispatcher& dispatcher) {
@@ -150,4 +202,7 @@ void RegisterNoteTitleHandlers(RpcDispatcher& dispatcher) {
     add("QLWPEK CANLINK", CanLink);
     add("PEK USER INACTIVE?", UserInactive);
     add("PEK GET SITE PARAMETERS", SiteParameters);
+    add("PEK GET DEFAULT PROVIDER", DefaultProvider);
+    add("PEK IS USER A PROVIDER?", IsProvider);
+    add("PEK GET DOCUMENT PARAMETERS", DocumentParameters);
 }

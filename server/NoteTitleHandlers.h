@@ -19,4 +19,9 @@ class RpcDispatcher;
 //   "QLWPEK CANLINK" (title)      "1", or "0^reason"
 //   "PEK USER INACTIVE?" (DUZ)    "1" for a person the server does not know
 //   "PEK GET SITE PARAMETERS"     the document site parameters
+//   "PEK GET DEFAULT PROVIDER" (location, provider, date, note)   IEN^name of the visit's
+//                                 default provider: the provider named, when he is one, else
+//                                 the location's; "0^" for none
+//   "PEK IS USER A PROVIDER?" (DUZ, date)   "1" for a provider
+//   "PEK GET DOCUMENT PARAMETERS" (note, or "0" and title)   the encounter rules of its title
 void RegisterNoteTitleHandlers(RpcDispatcher& dispatcher);

@@ -275,6 +275,75 @@ const QList<QStringList>& Migrations() {
                            " value9 TEXT NOT NULL,"
                            " comment TEXT NOT NULL DEFAULT '')"),
         },
+        // 6: the encounter package: each location's encounter forms (the lines of each form as
+        // the procedures send them) and questions, item types with the locations' exclusions,
+        // procedure modifiers, code sets, active problems, the lexicon, inactive providers and
+        // GAF scores.
+        {
+            QStringLiteral("CREATE TABLE encounter_locations ("
+                           " location INTEGER PRIMARY KEY REFERENCES locations(ien),"
+                           " ask_level INTEGER NOT NULL DEFAULT 0,"
+                           " force_entry INTEGER NOT NULL DEFAULT 0,"
+                           " always_checkout INTEGER NOT NULL DEFAULT 0,"
+                           " non_count INTEGER NOT NULL DEFAULT 0,"
+                           " auto_visit_type INTEGER NOT NULL DEFAULT 0,"
+                           " mental_health INTEGER NOT NULL DEFAULT 0,"
+                           " default_provider INTEGER NOT NULL DEFAULT 0)"),
+            QStringLiteral("CREATE TABLE encounter_form_lines ("
+                           " location INTEGER NOT NULL REFERENCES locations(ien),"
+                           " form TEXT NOT NULL,"
+                           " line INTEGER NOT NULL,"
+                           " text TEXT NOT NULL,"
+                           " PRIMARY KEY (location, form, line))"),
+            QStringLiteral("CREATE TABLE encounter_item_types ("
+                           " kind TEXT NOT NULL,"
+                           " line INTEGER NOT NULL,"
+                           " ien INTEGER NOT NULL,"
+                           " text TEXT NOT NULL,"
+                           " brings_procedure INTEGER NOT NULL DEFAULT 0,"
+                           " PRIMARY KEY (kind, line))"),
+            QStringLiteral("CREATE TABLE encounter_exclusions ("
+                           " location INTEGER NOT NULL REFERENCES locations(ien),"
+                           " type INTEGER NOT NULL,"
+                           " ien INTEGER NOT NULL,"
+                           " PRIMARY KEY (location, type, ien))"),
+            QStringLiteral("CREATE TABLE modifiers (ien INTEGER PRIMARY KEY, name TEXT NOT NULL, code TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE procedure_modifiers ("
+                           " procedure TEXT NOT NULL,"
+                           " line INTEGER NOT NULL,"
+                           " modifier INTEGER NOT NULL REFERENCES modifiers(ien),"
+                           " PRIMARY KEY (procedure, line))"),
+            QStringLiteral("CREATE TABLE code_set_codes ("
+                           " code_set TEXT NOT NULL,"
+                           " line INTEGER NOT NULL,"
+                           " code TEXT NOT NULL,"
+                           " name TEXT NOT NULL,"
+                           " PRIMARY KEY (code_set, line))"),
+            QStringLiteral("CREATE TABLE active_problems ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn),"
+                           " line INTEGER NOT NULL,"
+                           " text TEXT NOT NULL,"
+                           " PRIMARY KEY (dfn, line))"),
+            QStringLiteral("CREATE TABLE lexicon_terms ("
+                           " application TEXT NOT NULL,"
+                           " line INTEGER NOT NULL,"
+                           " term TEXT NOT NULL,"
+                           " text TEXT NOT NULL,"
+                           " PRIMARY KEY (application, line))"),
+            QStringLiteral("CREATE TABLE inactive_providers (duz INTEGER PRIMARY KEY)"),
+            QStringLiteral("CREATE TABLE gaf_permission ("
+                           " only_row INTEGER PRIMARY KEY CHECK (only_row = 1),"
+                           " allowed INTEGER NOT NULL,"
+                           " reference TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE gaf_scores ("
+                           " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn),"
+                           " score INTEGER NOT NULL CHECK (score BETWEEN 1 AND 100),"
+                           " determined_at TEXT NOT NULL,"
+                           " staff INTEGER NOT NULL,"
+                           " entered_by INTEGER NOT NULL,"
+                           " comment TEXT NOT NULL DEFAULT '')"),
+        },
     };
     return migrations;
 }
