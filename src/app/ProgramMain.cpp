@@ -12,6 +12,7 @@
 #include "access/KW508AccessibilityRouter.h"
 #include "common/VersionHelpers.h"
 #include "data/uCore.h"
+#include "encounter/fEncounterFrame.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
 #include "net/SharedCalvane.h"
@@ -26,10 +27,12 @@ void InitializeModules() {
     InitBase508FormModule();
     InitPageModule();
     InitPtSelModule();
+    InitEncounterFrameModule();
 }
 
 void FinalizeModules() {
     StopInactivityTimer();
+    FinalizeEncounterFrameModule();
     FinalizeBase508FormModule();
     FinalizeAccessibilityRouter();
 }

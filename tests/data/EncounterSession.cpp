@@ -12,9 +12,10 @@ void EncounterSession::SetUp() {
     SetRPCLogCapacity(1000);
     ResetJOVRunCaches();
     ForAllPatients = false;
-    Visit.Clear();
-    Visit.SetDateTime(kVisitTime);
-    SetCurrentEncounterData(&Visit);
+    Visit = std::make_unique<TJOVData>();
+    Visit->SetDateTime(kVisitTime);
+    Visit->SetVisitCategory(u'A');
+    SetCurrentEncounterData(Visit.get());
 }
 
 void EncounterSession::TearDown() {
