@@ -14,6 +14,7 @@
 #include "controls/ActionButton.h"
 #include "controls/GuardedHandler.h"
 #include "controls/uQV_Utils.h"
+#include "data/CurrentEncounterData.h"
 #include "data/JOVData.h"
 #include "data/oQV_PtData.h"
 #include "data/rEntryNames.h"
@@ -145,7 +146,15 @@ void TfrmQVEncounter::BuildActions() {
              actChangeNote->setEnabled(FNotesCreated);
          }},
         {actSaveNoSig, "actSaveNoSig", "Save note without signing", [this] { SaveNoSigExecute(); }},
-        {actSignNote, "actSignNote", "Sign note(s)", [] {}},
+        {actSignNote, "actSignNote", "Sign note(s)",
+         [this] {
+             actSignNote->setEnabled(false);
+             struct TStatusAfter {
+                 TfrmQVEncounter* Page;
+                 ~TStatusAfter() { Page->setActionStatus(nullptr, ForAllPatients); }
+             } after{this};
+             SignNotesForGroup();
+         }},
         {actForAllPatients, "actForAllPatients", "Select all patients", [this] { ForAllPatientsExecute(); }},
         {actNewEncounter, "actNewEncounter", "New encounter input dialog",
          [this] {
@@ -161,7 +170,8 @@ void TfrmQVEncounter::BuildActions() {
                  EditPatientEncounter();
              actEditEncounter->setEnabled(FEncountersCreated);
          }},
-        {actIdentifyAdditionalSigner, "actIdentifyAdditionalSigner", "Select additional signers", [] {}},
+        {actIdentifyAdditionalSigner, "actIdentifyAdditionalSigner", "Select additional signers",
+         [this] { IdentifyAdditionalSigners(); }},
         {acUpdateBasicEncounter, "acUpdateBasicEncounter", "Update Provider, location and visit date",
          [this] { UpdateBasicEncounter(); }},
         {acErase, "acErase", "Erase encounter data for selected patient(s)", [this] { EraseEncounters(); }},
@@ -797,8 +807,7 @@ void TfrmQVEncounter::SetBaseNoteHeight(int Value) {
 }
 
 void TfrmQVEncounter::DoStartOver() {
-    // The signing issue's step: notes of the group are finished first.
-    CloseGroupNotes(false);
+    StartOverNotes();
     SelectedPatients.clear();
     if (Changes)
         Changes->Clear();
@@ -819,8 +828,9 @@ void TfrmQVEncounter::DoStartOver() {
     CurrentNoteRec = TEditNoteRec{};
     if (Encounter)
         Encounter->Clear();
+    if (TJOVData* edited = CurrentEncounterData())
+        edited->Clear();
     if (auto* main = qobject_cast<TfrmQVMainFrame*>(MainForm()))
         main->SwitchTo(main->SelectionPage());
 }
 
-void TfrmQVEncounter::CloseGroupNotes(bool Unattended) {}

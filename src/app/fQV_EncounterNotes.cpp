@@ -35,6 +35,18 @@ void AddNoteChange(const TPatientData& Data, qint64 NoteIEN, const QString& Titl
                  QString(), kSignNeeded);
 }
 
+// "" once the page holds the lock of the patient's unsigned note again, with its change entry;
+// otherwise why not.
+QString RelockUnsignedNote(const TPatientData& Data) {
+    const TEditNoteRec& note = Data.PtNote;
+    if (note.NoteIEN <= 0 || note.SignStatus == 3 || Changes->Exist(TChanges::kNote, QString::number(note.NoteIEN)))
+        return {};
+    if (QString refused = LockDocument(note.NoteIEN); !refused.isEmpty())
+        return refused;
+    AddNoteChange(Data, note.NoteIEN, note.TitleName);
+    return {};
+}
+
 // A further patient's note carries the header but none of the first patient's links: they name
 // that patient's request, case or flag action.
 TEditNoteRec HeaderWithoutLinks(const TEditNoteRec& Header) {
@@ -263,12 +275,17 @@ void TfrmQVEncounter::SaveNotesForGroup(QString& ErrorText) {
         Patient = &data->Patient();
         QString error;
         if (note.NoteIEN != 0) {
-            TCreatedDoc result;
-            UpdateDocument(result, note, note.NoteIEN);
-            error = result.ErrorText;
+            // A sign run's end unlocked every note; the server saves none without its lock.
+            error = RelockUnsignedNote(*data);
+            if (error.isEmpty()) {
+                TCreatedDoc result;
+                UpdateDocument(result, note, note.NoteIEN);
+                error = result.ErrorText;
+            }
         } else {
             error = QStringLiteral("Invalid Note ID \"0\"");
         }
+        note.ErrTxt = error;
         if (!error.isEmpty()) {
             ErrorText += error + QStringLiteral("\r\n");
             note.SignStatus = error.contains(QStringLiteral("already signed")) ? 3 : 6;
