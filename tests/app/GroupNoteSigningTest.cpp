@@ -15,7 +15,9 @@
 #include "data/rPEK.h"
 #include "data/rJOVCodeSets.h"
 #include "data/uCore.h"
+#include "broker/wire/KOFCipher.h"
 #include "net/QLNet.h"
+#include "net/RPCLogStore.h"
 #include "net/ServerDates.h"
 
 #include <QAction>
@@ -39,7 +41,7 @@ protected:
         ResetServerClockCache();
     }
     void TearDown() override {
-        for (const char* name : {"PEK SIGN RECORD", "PEK UPDATE RECORD"})
+        for (const char* name : {"PEK SIGN RECORD", "PEK UPDATE RECORD", "PEK AUTHORIZATION", "QLWJOV NOTEVSTR"})
             RemoteCall("XTEST FAULT", {QString::fromLatin1(name), QStringLiteral("EMPTY"), 0});
         if (Changes)
             Changes->Clear();
@@ -77,7 +79,8 @@ protected:
 
     // "Si&gn Note..." with the prompt answered by Code, or cancelled for "".
     // NoPrompt: no prompt is to open.
-    int Sign(TfrmQVEncounter& Page, const QString& Code, bool NoPrompt = false) {
+    // Run: what brings the prompt, "Si&gn Note..." unless given.
+    int Sign(TfrmQVEncounter& Page, const QString& Code, bool NoPrompt = false, const std::function<void()>& Run = {}) {
         std::vector<TModalWindowAnswers<TfrmSignItem>::TAnswer> answers;
         if (!NoPrompt)
             answers.push_back([Code](TfrmSignItem& Dialog) {
@@ -89,7 +92,10 @@ protected:
                 Dialog.OKClick();
             });
         TModalWindowAnswers<TfrmSignItem> prompt(std::move(answers));
-        Page.actSignNote->trigger();
+        if (Run)
+            Run();
+        else
+            Page.actSignNote->trigger();
         return prompt.Shown();
     }
 
@@ -256,6 +262,69 @@ TEST_F(GroupNoteSigning, TheSignersActionKeepsThePagesLocksAndNamesTheNotesItLef
     EXPECT_EQ(Stored("SELECT count(*) FROM document_signers WHERE ien = ?", {delta}).toInt(), 0);
     EXPECT_TRUE(Data(0).AdditionalSigner());
     EXPECT_FALSE(Data(2).AdditionalSigner());
+}
+
+// Three notes: the first refused at preparation, the second signed by its author while the
+// prompt is open, the third signed. The code, plain or enciphered, is in no call-log entry.
+TEST_F(GroupNoteSigning, PreparationRefusalsAndServerRefusalsAreNamedTheRestSigned) {
+    SetRPCLogCapacity(1000);
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kDelta});
+    page.memCommNote->append("Shared text.");
+    const qint64 alfa = NoteOf(0), golf = NoteOf(1), delta = NoteOf(2);
+    RemoteCall("XTEST FAULT", {QStringLiteral("PEK AUTHORIZATION"), QStringLiteral("EMPTY"), 1});
+    TModalWindowAnswers<TfrmSignItem> prompt({[golf](TfrmSignItem& Dialog) {
+        RemoteCallText("XTEST SIGN NOTE", {QString::number(golf)});
+        Dialog.txtESCode->setText("DEMOSIG1");
+        Dialog.OKClick();
+    }});
+    page.actSignNote->trigger();
+    EXPECT_EQ(prompt.Shown(), 1);
+    ASSERT_EQ(Boxes.size(), 2) << Boxes.join('\n').toStdString();
+    EXPECT_EQ(Boxes[0], "Signing preparation errors: \r\nProblem signing \"Group Therapy\" note for ZZPATIENT,ALFA.\r\n"
+                        "Reason: ");
+    EXPECT_EQ(Boxes[1], QStringLiteral("Quorvel: Note %1 was signed. (ZZPATIENT,DELTA)\r\n\r\nPatient: ZZPATIENT,ALFA Note "
+                                       "was not confirmed for signing\r\nNote %2 was not signed. \r\nReason: Note "
+                                       "COMPLETED\r\n")
+                            .arg(delta)
+                            .arg(golf));
+    EXPECT_EQ(Status(alfa), "UNSIGNED");
+    EXPECT_EQ(Status(delta), "COMPLETED");
+    EXPECT_EQ(Data(0).PtNote.SignStatus, 2);
+    EXPECT_EQ(Data(1).PtNote.SignStatus, 4);
+    for (int i = 0; i < RPCLogCount(); ++i) {
+        TStringList entry;
+        LoadRPCLogEntry(entry, i);
+        for (const QString& line : entry.ToQStringList()) {
+            EXPECT_FALSE(line.contains("DEMOSIG1")) << line.toStdString();
+            EXPECT_NE(Decrypt(line.section(u'\t', -1)), "DEMOSIG1") << line.toStdString();
+        }
+    }
+}
+
+TEST_F(GroupNoteSigning, AFailingEncounterCheckLeavesTheGroupFlagAsItWas) {
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf});
+    page.memCommNote->append("Shared text.");
+    RemoteCall("XTEST FAULT", {QStringLiteral("QLWJOV NOTEVSTR"), QStringLiteral("ERROR"), 1});
+    Sign(page, "", true);
+    EXPECT_TRUE(ForAllPatients);
+    EXPECT_EQ(Status(NoteOf(0)), "UNSIGNED");
+}
+
+// Yes to the question in single-patient mode with no row chosen signs the whole group, as "For
+// All Patients" would.
+TEST_F(GroupNoteSigning, StartOverAnsweredYesSignsTheGroupWhateverTheModeWas) {
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf});
+    page.memCommNote->append("Shared text.");
+    const qint64 alfa = NoteOf(0), golf = NoteOf(1);
+    page.StoreEditorTexts(); // as leaving the memo does
+    page.actForAllPatients->trigger();
+    ASSERT_FALSE(ForAllPatients);
+    ASSERT_FALSE(page.actSignNote->isEnabled());
+    Answers["Warning"] = mrYes;
+    EXPECT_EQ(Sign(page, "DEMOSIG1", false, [&] { page.DoStartOver(); }), 1);
+    EXPECT_EQ(Status(alfa), "COMPLETED");
+    EXPECT_EQ(Status(golf), "COMPLETED");
+    EXPECT_TRUE(SelectedPatients.empty());
 }
 
 } // namespace
