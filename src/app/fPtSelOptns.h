@@ -51,7 +51,6 @@ private:
     void SetSourceType();
     void SetPtListTop(qint64 IEN);
 
-    bool fInside = false;
     QString FLastTopList;
     int FLastDateIndex = -1;
     int FSrcType = 0;

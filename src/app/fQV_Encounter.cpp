@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -175,18 +176,20 @@ void TfrmQVEncounter::BuildActions() {
         {acUpdateBasicEncounter, "acUpdateBasicEncounter", "Update Provider, location and visit date",
          [this] { UpdateBasicEncounter(); }},
         {acErase, "acErase", "Erase encounter data for selected patient(s)", [this] { EraseEncounters(); }},
-        {acSpellCheck, "acSpellCheck", "Run spell checker", [] {}},
-        {acGrammarCheck, "acGrammarCheck", "Check grammar", [] {}},
+        {acSpellCheck, "acSpellCheck", "Run spell checker", {}},
+        {acGrammarCheck, "acGrammarCheck", "Check grammar", {}},
         {acSelectPatients, "acSelectPatients", "Add or delete patients", [this] { SelectPatientsExecute(); }},
         {acDebugView, "acDebugView", "Switch to Debug view",
          [this] { setLayout(acDebugView->isChecked() ? QStringLiteral("DEBUG") : QString()); }},
         {acBackToSelection, "acBackToSelection", "", [this] { BackToSelection(); }},
         {acStartOver, "acStartOver", "", [this] { DoStartOver(); }},
     };
+    // Spelling has routines of its own, which connect to their actions when they come.
     for (const auto& a : actions) {
         a.Action->setObjectName(QString::fromLatin1(a.Name));
         a.Action->setToolTip(QString::fromLatin1(a.Hint));
-        connect(a.Action, &QAction::triggered, this, [this, handler = a.Handler] { RunGuarded(this, handler); });
+        if (a.Handler)
+            connect(a.Action, &QAction::triggered, this, [this, handler = a.Handler] { RunGuarded(this, handler); });
     }
     actForAllPatients->setCheckable(true);
     actForAllPatients->setEnabled(false);
@@ -434,6 +437,9 @@ void TfrmQVEncounter::SelectPatientByDFN(const QString& DFN) {
 
 void TfrmQVEncounter::showEvent(QShowEvent* Event) {
     TfrmPage::showEvent(Event);
+    // The main window coming back from the task bar shows the page as it was.
+    if (Event->spontaneous())
+        return;
     RunGuarded(this, [this] {
         SetMemoEditable(memCommNote, false);
         SetMemoEditable(memIndvNote, false);
@@ -618,7 +624,7 @@ void TfrmQVEncounter::ShowBasicEncounter() {
     }
     lblBasicEnct->setText(QStringLiteral("Provider: ") + Missing(provider) + QStringLiteral("  Location: ") +
                           Missing(location) + QStringLiteral("  Date: ") + Missing(date));
-    setMinimumWidth(qMin(getMinWidth(), 1200));
+    setMinimumWidth(getMinWidth());
     QApplication::processEvents();
 }
 

@@ -64,7 +64,6 @@ QLabel* HeaderLabel(const char* Name, const QString& Caption) {
     return label;
 }
 
-// The patient list's rows, with the long list's rows marked when listed by an alias.
 void SpeakIfReading(const QString& Text) {
     if (ScreenReaderFrameworkActive())
         ScreenReaderInstance().Speak(Text);
@@ -116,6 +115,8 @@ TfrmQVPtSel::TfrmQVPtSel(TComponent* AOwner, QWidget* Parent)
     acInquiry->setObjectName(QStringLiteral("acInquiry"));
     acOneClickSelection->setObjectName(QStringLiteral("acOneClickSelection"));
     lblPatient->setObjectName(QStringLiteral("lblPatient"));
+    // It names lists from the server.
+    lblPatient->setTextFormat(Qt::PlainText);
 
     cboPatient->SetStyle(TQLComboStyle::qlcsSimple);
     cboPatient->SetLongList(true);
@@ -267,7 +268,7 @@ void TfrmQVPtSel::SetCaptionTop() {
         }
     }
     if (!name.isEmpty()) {
-        QSignalBlocker quiet(cboPatient);
+        cboPatient->Items().BeginUpdate();
         ClearLastPatient();
         cboPatient->ClearTop();
         cboPatient->SetText(QString());
@@ -275,6 +276,7 @@ void TfrmQVPtSel::SetCaptionTop() {
         cboPatient->Items().Add(kSeparatorRow);
         cboPatient->Items().Add(kBlankRow);
         cboPatient->InitLongList(QString());
+        cboPatient->Items().EndUpdate();
     }
     cboPatient->SetCaption(lblPatient->text());
 }
@@ -344,8 +346,7 @@ void TfrmQVPtSel::SetPtListTop(qint64 IEN) {
             return;
         }
     }
-    const bool listShown = options.cboList->isVisibleTo(&options) && !options.cboList->isHidden() &&
-                           !options.gbList->isHidden();
+    const bool listShown = !options.gbList->isHidden();
     const int entry = options.cboList->ItemIndex();
     lblPatient->setText(PatientListLabel(lblPatient->text(), type, listShown, options.cboList->Text(), entry >= 0,
                                          entry >= 0 ? Piece(options.cboList->Items().Get(entry), u'^', 3) : QString()));
@@ -647,6 +648,10 @@ void TfrmQVPtSel::SetFontSize(int NewFontSize) {
     pnlRight->setMinimumWidth(qMax(pnlRight->minimumWidth(), pnlOptions->minimumWidth()));
     _SelectedPatients->SetFontSize(NewFontSize);
     _SelectedPatients->pnlTools->setFixedHeight(pnlSelect->height());
+    bbInquiry->setFixedWidth(_SelectedPatients->bbRemoveAll->width());
+    cmdCancel->setFixedWidth(_SelectedPatients->bbRemoveAll->width());
+    bbSelect->setFixedWidth(_SelectedPatients->bbRemove->width());
+    cmdOK->setFixedWidth(_SelectedPatients->bbRemove->width());
     ProcessMessages();
 }
 

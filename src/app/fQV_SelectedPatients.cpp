@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -105,6 +104,8 @@ TfrmQV_SelectedPatients::TfrmQV_SelectedPatients(TComponent* AOwner, QWidget* Pa
     lvQvPtList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvQvPtList->setRootIsDecorated(false);
     lvQvPtList->setItemDelegate(new TLocationRowDelegate(lvQvPtList));
+    // Under a screen reader the list is to announce its values and item changes: that comes
+    // with the managers of the standard and list controls.
     lvQvPtList->header()->setSectionsClickable(true);
     connect(lvQvPtList->header(), &QHeaderView::sectionClicked, this, &TfrmQV_SelectedPatients::SortByColumn);
     connect(lvQvPtList, &QAbstractItemView::doubleClicked, acRemove, &QAction::trigger);

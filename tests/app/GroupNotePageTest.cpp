@@ -10,7 +10,9 @@
 #include "controls/CaptionListView.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLDateBox.h"
+#include "broker/wire/KOFCipher.h"
 #include "data/JOVData.h"
+#include "data/rPEK.h"
 #include "data/oQV_PtData.h"
 #include "data/rJOVCodeSets.h"
 #include "data/uCore.h"
@@ -159,21 +161,34 @@ TEST_F(GroupNotePage, SaveStoresTheSharedTextThenEachPatientsOwn) {
     EXPECT_EQ(Data(1).PtNote.SignStatus, 5);
 }
 
-TEST_F(GroupNotePage, SavingWithoutTextOrWithoutANoteSaysSo) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+TEST_F(GroupNotePage, SavingWithoutTextSendsNothingAndEveryNoteGetsItsState) {
+    TfrmQVEncounter& page = OpenGroup({"100002", "100008", "100001"});
     ASSERT_TRUE(NewNote(page));
+    // The next update gets an empty reply: if the empty save sent one, the fault is gone.
+    RemoteCall("XTEST FAULT", {QStringLiteral("PEK UPDATE RECORD"), QStringLiteral("EMPTY"), 1});
     page.memCommNote->clear();
     QString errors;
     page.SaveNotesForGroup(errors);
     EXPECT_EQ(errors, "Empty notes can not be signed");
-    EXPECT_TRUE(NoteText(Data(0).PtNote.NoteIEN).isEmpty());
 
-    Data(1).PtNote.NoteIEN = 0;
+    TActionRec signature;
+    SignDocument(signature, Data(1).PtNote.NoteIEN, Encrypt("DEMOSIG1"));
+    ASSERT_TRUE(signature.Success) << signature.Reason.toStdString();
+    Data(2).PtNote.NoteIEN = 0;
     page.memCommNote->setPlainText("Shared.");
     page.SaveNotesForGroup(errors);
-    EXPECT_EQ(errors, "Invalid Note ID \"0\"\r\n");
-    EXPECT_EQ(Data(1).PtNote.SignStatus, 6);
+    const QString first = QStringLiteral("Document #:  ") + QString::number(Data(0).PtNote.NoteIEN);
+    EXPECT_TRUE(errors.startsWith(first)) << "the fault was still waiting: " << errors.toStdString();
+    EXPECT_TRUE(errors.contains("already signed"));
+    EXPECT_TRUE(errors.endsWith("Invalid Note ID \"0\"\r\n"));
+    EXPECT_EQ(Data(0).PtNote.SignStatus, 6);
+    EXPECT_EQ(Data(1).PtNote.SignStatus, 3) << "no longer offered for signing";
+    EXPECT_EQ(Data(2).PtNote.SignStatus, 6);
+
+    page.SaveNotesForGroup(errors);
+    EXPECT_FALSE(errors.contains(first));
     EXPECT_EQ(Data(0).PtNote.SignStatus, 5);
+    EXPECT_EQ(NoteText(Data(0).PtNote.NoteIEN), "Shared.");
 }
 
 TEST_F(GroupNotePage, TheFirstFailureStopsTheRunLaterOnesAreNamed) {
@@ -184,10 +199,10 @@ TEST_F(GroupNotePage, TheFirstFailureStopsTheRunLaterOnesAreNamed) {
         int Created;
         const char* Box; // "" for none; N stands for the note's number
     } cases[] = {
-        {"first refused", {"100007", "100002"}, false, 0,
+        {"first refused", {"100005", "100002"}, false, 0,
          "Error Creating Note: The record of this patient is closed to new notes."},
-        {"second of three refused", {"100002", "100007", "100008"}, false, 2,
-         "Error Creating Note: For patient ZZPATIENT,FOXTROTThe record of this patient is closed to new notes."},
+        {"second of three refused", {"100002", "100005", "100008"}, false, 2,
+         "Error Creating Note: For patient ZZPATIENT,DELTAThe record of this patient is closed to new notes."},
         {"first lock refused", {"100002", "100008"}, true, 0,
          "Error Creating Note: note N was created but could not be locked: The note could not be locked."},
     };
@@ -279,6 +294,22 @@ TEST_F(GroupNotePage, ChangeNoteKeepsEveryNoteUntilTheyCanBeDeleted) {
     EXPECT_TRUE(page.NotesCreated());
     EXPECT_TRUE(page.actChangeNote->isEnabled());
     EXPECT_EQ(Changes->Documents().size(), 2u);
+}
+
+TEST_F(GroupNotePage, StartingANewGroupEmptiesWhatThePageHeld) {
+    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    ASSERT_TRUE(NewNote(page));
+    const qint64 note = Data(0).PtNote.NoteIEN;
+    page.DoStartOver();
+    EXPECT_TRUE(SelectedPatients.empty());
+    EXPECT_FALSE(page.NotesCreated());
+    EXPECT_TRUE(page.actNewNote->isEnabled());
+    EXPECT_FALSE(page.actChangeNote->isEnabled());
+    EXPECT_EQ(CurrentNoteRec.NoteIEN, 0);
+    EXPECT_TRUE(page.memCommNote->toPlainText().isEmpty());
+    EXPECT_TRUE(page.txtJOVData->toPlainText().isEmpty());
+    EXPECT_EQ(page.lstPatients->count(), 0);
+    EXPECT_EQ(Stored("SELECT count(*) FROM document_locks WHERE ien = ?", {note}).toInt(), 0) << "unlocked";
 }
 
 } // namespace

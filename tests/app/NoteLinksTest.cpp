@@ -68,7 +68,7 @@ TEST_F(NoteLinks, ARecordClosedToNotesRefusesWithItsReasonAndAnInactiveUserIsNam
     Encounter->SetLocation(2001);
     Encounter->SetDateTime(3261221.1);
     TCreatedDoc created;
-    CreateDocument(created, note, "100007");
+    CreateDocument(created, note, "100005");
     EXPECT_EQ(created.IEN, 0);
     EXPECT_EQ(created.ErrorText, "The record of this patient is closed to new notes.");
     EXPECT_TRUE(IsUserInactive("10003"));

@@ -11,10 +11,12 @@
 #include "app/fQV_Encounter.h"
 #include "app/fQV_PtSel.h"
 #include "app/fQV_SelectedPatients.h"
+#include "app/fQV_TextReport.h"
 #include "common/Pieces.h"
 #include "controls/CaptionListView.h"
 #include "controls/KeyClickPanel.h"
 #include "controls/QLDateBox.h"
+#include "controls/QLfrmDateRange.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLStrings.h"
 #include "data/oQV_PtData.h"
@@ -32,9 +34,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -451,6 +455,61 @@ TEST_F(PtSel, AClinicLoadsOnceForItsRangeAndNotAtAllWithoutOne) {
     options.cboList->SelectByIEN(2002);
     options.cboList->OnMouseClick(options.cboList);
     EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").size(), calls + 1) << "no range, no list";
+}
+
+// Shift+Enter shows the patient's inquiry; without one-click selection Enter does too.
+TEST_F(PtSel, ShiftEnterAndEnterWithoutOneClickShowTheInquiry) {
+    QStringList titles;
+    const auto read = [&titles](TfrmTextReport& Report) {
+        titles += Report.windowTitle();
+        EXPECT_TRUE(Report.memReport->toPlainText().contains("Date of death: Jan 15, 2025"));
+        Report.btnOK->click();
+    };
+    TModalWindowAnswers<TfrmTextReport> reports({read, read});
+    Type("z1005");
+    Enter(Qt::ShiftModifier);
+    EXPECT_TRUE(SelectedPatients.empty());
+    main->mnuOneClickSelection->setChecked(false);
+    Enter();
+    main->mnuOneClickSelection->setChecked(true);
+    EXPECT_EQ(titles, (QStringList{"Patient Inquiry", "Patient Inquiry"}));
+    EXPECT_TRUE(SelectedPatients.empty());
+    EXPECT_TRUE(Boxes.isEmpty()) << "no deceased question: nothing was added";
+}
+
+// Answers the date range window once it is shown.
+void AnswerDateRange(std::function<void(TQLfrmDateRange& Window)> Act) {
+    QTimer::singleShot(0, [Act] {
+        auto* window = dynamic_cast<TQLfrmDateRange*>(QApplication::activeModalWidget());
+        if (!window)
+            return AnswerDateRange(Act);
+        Act(*window);
+    });
+}
+
+TEST_F(PtSel, AClinicsOwnRangeIsAskedForAndUsed) {
+    TfrmPtSelOptns& options = *page->GroupOptions();
+    options.rgPtList->Button(5)->click();
+    options.cboList->SelectByIEN(2001);
+    const auto chooseOwnRange = [&] {
+        ASSERT_GE(options.cboDateRange->SelectByID("S"), 0);
+        options.cboDateRange->OnClick(options.cboDateRange);
+    };
+    AnswerDateRange([](TQLfrmDateRange& Window) {
+        EXPECT_EQ(Window.lblStart->text(), "First Appointment Date");
+        EXPECT_EQ(Window.lblStop->text(), "Last Appointment Date");
+        Window.FCalStart->setText("T-3");
+        Window.FCalStop->setText("T+3");
+        Window.cmdOK->click();
+    });
+    chooseOwnRange();
+    EXPECT_EQ(options.cboDateRange->ItemID().toString(), "T-3;T+3");
+    EXPECT_EQ(options.cboDateRange->Text(), "T-3 to T+3");
+    EXPECT_EQ(LoggedCalls("QLQPT CLINIC PATIENTS").last(), (QStringList{"2001", "T-3", "T+3"}));
+
+    AnswerDateRange([](TQLfrmDateRange& Window) { Window.cmdCancel->click(); });
+    chooseOwnRange();
+    EXPECT_EQ(options.cboDateRange->ItemIndex(), -1) << "cancelled: no range chosen";
 }
 
 // Changes one entry of a list in the seed: the patient (under "clinical") or the user with that
