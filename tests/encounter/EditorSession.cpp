@@ -21,6 +21,9 @@ void EditorSession::TearDownTestSuite() {
 
 void EditorSession::SetUp() {
     EncounterSession::SetUp();
+    static int tests = 0;
+    VisitTime = kVisitTime + ++tests * 0.0001;
+    Encounter->SetDateTime(VisitTime);
     // The editor's own encounter data is the current one, as in the program.
     SetCurrentEncounterData(&EncounterData());
     EncounterData().Clear();
@@ -38,6 +41,7 @@ TPatientData& EditorSession::AddGroupPatient(const QString& DFN) {
     auto record = std::make_unique<TPatientData>();
     record->Patient().SetDFN(DFN);
     record->PtNote = GroupNote();
+    record->PtNote.DateTime = VisitTime;
     // Each patient's note carries the category of his own visit, as the group note page makes it.
     const QChar groupCategory = Encounter->VisitCategory();
     Encounter->SetVisitCategory(ServiceCategoryFor(u'A', Encounter->Location(), record->Patient().Inpatient()));

@@ -40,6 +40,10 @@ protected:
     static inline const QString kIndividualVisit = QStringLiteral("99213^INDIVIDUAL^ESTABLISHED PATIENT LEVEL 3 VISIT");
     static inline const QString kBravo = QStringLiteral("100003"); // an inpatient
 
+    // Each test's group visit is at a minute of its own: halvod keeps one visit per patient,
+    // place and time, whichever note it was saved for.
+    double VisitTime = 0;
+
 private:
     std::vector<std::unique_ptr<TPatient>> FPatients;
 };
