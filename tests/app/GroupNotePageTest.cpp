@@ -10,7 +10,6 @@
 #include "controls/CaptionListView.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLDateBox.h"
-#include "broker/wire/KOFCipher.h"
 #include "data/JOVData.h"
 #include "data/rPEK.h"
 #include "data/oQV_PtData.h"
@@ -171,9 +170,8 @@ TEST_F(GroupNotePage, SavingWithoutTextSendsNothingAndEveryNoteGetsItsState) {
     page.SaveNotesForGroup(errors);
     EXPECT_EQ(errors, "Empty notes can not be signed");
 
-    TActionRec signature;
-    SignDocument(signature, Data(1).PtNote.NoteIEN, Encrypt("DEMOSIG1"));
-    ASSERT_TRUE(signature.Success) << signature.Reason.toStdString();
+    // Signed meanwhile by its author: halvod signs no note without text through the client.
+    ASSERT_EQ(RemoteCallText("XTEST SIGN NOTE", {QString::number(Data(1).PtNote.NoteIEN)}), "1");
     Data(2).PtNote.NoteIEN = 0;
     page.memCommNote->setPlainText("Shared.");
     page.SaveNotesForGroup(errors);

@@ -29,7 +29,7 @@
 namespace {
 
 const QString kAlfa = "100002";
-const QString kDelta = "100005";
+const QString kAlpha = "100001"; // has a consult; only the first patient's are offered
 const QString kGolf = "100008";
 
 // The group note page with its notes created for a group at the demo's group therapy clinic.
@@ -147,18 +147,18 @@ TEST_F(GroupNoteSigning, CancellingThePromptSignsNothingAndKeepsThePageOpen) {
 // Only existing notes with text, saved in this run, reach the signature: an empty note, a failed
 // creation and a failed save are named instead.
 TEST_F(GroupNoteSigning, NotesWithoutTextOrWithoutAGoodSaveAreNotSigned) {
-    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kDelta});
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kAlpha});
     page.memCommNote->clear();
     OwnText(page, 0, "Alfa's own.");
     OwnText(page, 1, "Golf's own.");
-    const qint64 alfa = NoteOf(0), golf = NoteOf(1), delta = NoteOf(2);
+    const qint64 alfa = NoteOf(0), golf = NoteOf(1), alpha = NoteOf(2);
     Data(1).PtNote.NoteIEN = 0; // as a creation that failed leaves it
     RemoteCall("XTEST FAULT", {QStringLiteral("PEK UPDATE RECORD"), QStringLiteral("EMPTY"), 1});
     EXPECT_EQ(Sign(page, "", true), 0) << "nothing was signable";
     EXPECT_EQ(Data(0).PtNote.SignStatus, 6);
     EXPECT_EQ(Status(alfa), "UNSIGNED");
     EXPECT_EQ(Status(golf), "UNSIGNED");
-    EXPECT_EQ(Status(delta), "UNSIGNED");
+    EXPECT_EQ(Status(alpha), "UNSIGNED");
     ASSERT_FALSE(Boxes.isEmpty());
     EXPECT_TRUE(Boxes[0].startsWith("Saving Note: ")) << Boxes[0].toStdString();
 }
@@ -195,16 +195,16 @@ TEST_F(GroupNoteSigning, StartOverDeletesEveryNoteWithoutTextUnasked) {
 }
 
 TEST_F(GroupNoteSigning, StartOverAnsweredNoDeletesTheEmptyNoteAndSavesTheOthers) {
-    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kDelta});
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kAlpha});
     page.memCommNote->clear();
     OwnText(page, 0, "Alfa's own.");
     OwnText(page, 1, "Golf's own.");
-    const qint64 alfa = NoteOf(0), golf = NoteOf(1), delta = NoteOf(2);
+    const qint64 alfa = NoteOf(0), golf = NoteOf(1), alpha = NoteOf(2);
     Answers["Warning"] = mrNo;
     page.DoStartOver();
     EXPECT_EQ(Boxes, (QStringList{"Warning: There are unsigned notes for group patients, would you like to sign them?",
                                   "Quorvel: Note(s) saved without signature\r\nNo errors encountered."}));
-    EXPECT_EQ(Status(delta), "DELETED");
+    EXPECT_EQ(Status(alpha), "DELETED");
     EXPECT_EQ(Status(alfa), "UNSIGNED");
     EXPECT_EQ(Stored("SELECT text FROM document_lines WHERE ien = ? ORDER BY line DESC LIMIT 1", {golf}).toString(),
               "Golf's own.");
@@ -233,16 +233,16 @@ TEST_F(GroupNoteSigning, AnUnattendedCloseSavesTextDeletesEmptyNotesAndAsksNothi
 // and the signers action is offered. The page's own locks survive the action; a note whose
 // rights refuse it is left out and named.
 TEST_F(GroupNoteSigning, TheSignersActionKeepsThePagesLocksAndNamesTheNotesItLeftOut) {
-    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kDelta});
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kAlpha});
     page.memCommNote->append("Shared text.");
-    const qint64 alfa = NoteOf(0), golf = NoteOf(1), delta = NoteOf(2);
+    const qint64 alfa = NoteOf(0), golf = NoteOf(1), alpha = NoteOf(2);
     ASSERT_EQ(RemoteCallText("XTEST SIGN NOTE", {QString::number(alfa)}), "1");
     QString errors;
     page.SaveNotesForGroup(errors);
     EXPECT_TRUE(errors.contains("already signed")) << errors.toStdString();
     EXPECT_EQ(Data(0).PtNote.SignStatus, 3);
     TActionRec deletion;
-    DeleteDocument(deletion, delta, "");
+    DeleteDocument(deletion, alpha, "");
     ASSERT_TRUE(deletion.Success) << deletion.Reason.toStdString();
 
     TModalWindowAnswers<TfrmAddlSigners> dialog({[](TfrmAddlSigners& Dialog) {
@@ -254,12 +254,12 @@ TEST_F(GroupNoteSigning, TheSignersActionKeepsThePagesLocksAndNamesTheNotesItLef
     ASSERT_TRUE(ForAllPatients);
     page.IdentifyAdditionalSigners();
     EXPECT_EQ(dialog.Shown(), 1);
-    EXPECT_EQ(Boxes, QStringList{"Insufficient Authorization: ZZPATIENT,DELTA: The note does not exist."});
+    EXPECT_EQ(Boxes, QStringList{"Insufficient Authorization: ZZPATIENT,ALPHA: The note does not exist."});
     for (qint64 note : {alfa, golf}) {
         EXPECT_EQ(Stored("SELECT count(*) FROM document_signers WHERE ien = ? AND duz = 10002", {note}).toInt(), 1);
         EXPECT_TRUE(Locked(note)) << "the page still holds the lock it took at creation";
     }
-    EXPECT_EQ(Stored("SELECT count(*) FROM document_signers WHERE ien = ?", {delta}).toInt(), 0);
+    EXPECT_EQ(Stored("SELECT count(*) FROM document_signers WHERE ien = ?", {alpha}).toInt(), 0);
     EXPECT_TRUE(Data(0).AdditionalSigner());
     EXPECT_FALSE(Data(2).AdditionalSigner());
 }
@@ -268,9 +268,9 @@ TEST_F(GroupNoteSigning, TheSignersActionKeepsThePagesLocksAndNamesTheNotesItLef
 // prompt is open, the third signed. The code, plain or enciphered, is in no call-log entry.
 TEST_F(GroupNoteSigning, PreparationRefusalsAndServerRefusalsAreNamedTheRestSigned) {
     SetRPCLogCapacity(1000);
-    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kDelta});
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kAlpha});
     page.memCommNote->append("Shared text.");
-    const qint64 alfa = NoteOf(0), golf = NoteOf(1), delta = NoteOf(2);
+    const qint64 alfa = NoteOf(0), golf = NoteOf(1), alpha = NoteOf(2);
     RemoteCall("XTEST FAULT", {QStringLiteral("PEK AUTHORIZATION"), QStringLiteral("EMPTY"), 1});
     TModalWindowAnswers<TfrmSignItem> prompt({[golf](TfrmSignItem& Dialog) {
         RemoteCallText("XTEST SIGN NOTE", {QString::number(golf)});
@@ -282,13 +282,13 @@ TEST_F(GroupNoteSigning, PreparationRefusalsAndServerRefusalsAreNamedTheRestSign
     ASSERT_EQ(Boxes.size(), 2) << Boxes.join('\n').toStdString();
     EXPECT_EQ(Boxes[0], "Signing preparation errors: \r\nProblem signing \"Group Therapy\" note for ZZPATIENT,ALFA.\r\n"
                         "Reason: ");
-    EXPECT_EQ(Boxes[1], QStringLiteral("Quorvel: Note %1 was signed. (ZZPATIENT,DELTA)\r\n\r\nPatient: ZZPATIENT,ALFA Note "
+    EXPECT_EQ(Boxes[1], QStringLiteral("Quorvel: Note %1 was signed. (ZZPATIENT,ALPHA)\r\n\r\nPatient: ZZPATIENT,ALFA Note "
                                        "was not confirmed for signing\r\nNote %2 was not signed. \r\nReason: Note "
                                        "COMPLETED\r\n")
-                            .arg(delta)
+                            .arg(alpha)
                             .arg(golf));
     EXPECT_EQ(Status(alfa), "UNSIGNED");
-    EXPECT_EQ(Status(delta), "COMPLETED");
+    EXPECT_EQ(Status(alpha), "COMPLETED");
     EXPECT_EQ(Data(0).PtNote.SignStatus, 2);
     EXPECT_EQ(Data(1).PtNote.SignStatus, 4);
     for (int i = 0; i < RPCLogCount(); ++i) {
