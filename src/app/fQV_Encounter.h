@@ -89,6 +89,9 @@ public:
     // encounter data; a deleted note's number and status become 0. The notes it meant to
     // delete but could not.
     std::vector<TPatientData*> DeleteNotesForGroup(bool OnlyEmpty);
+    // Every note of the group is checked first (right, reason, lock); unless all pass nothing is
+    // deleted and the locks the check took are given back. The notes that stay.
+    std::vector<TPatientData*> DeleteAllNotesOrNone();
 
     QAction* const actNewNote;
     QAction* const actChangeNote;
@@ -173,6 +176,8 @@ private:
     void FinishUnsignedNotes(bool Unattended);
     // A start over's first step: without unsigned text every note goes, else as closing does.
     void StartOverNotes();
+    // The deletion proper of a note that passed its checks; False when the server refused it.
+    bool DeleteCheckedNote(TPatientData& Data, const QString& Reason);
     // A message shown, or written to the call log while nobody is there to answer.
     void Tell(const QString& Text, const QString& Caption, int Flags);
 

@@ -67,25 +67,76 @@ std::vector<TPatientData*> TfrmQVEncounter::DeleteNotesForGroup(bool OnlyEmpty) 
             kept.push_back(data);
             continue;
         }
-        if (JustifyDeleteRequired(ien))
-            Tell(QStringLiteral("Justify document message."), QStringLiteral("Delete Note"), MB_OK);
-        const QString visit = FetchNoteVisitString(ien);
-        RemoveEncounterChanges(visit, ien);
-        TActionRec deletion;
-        deletion.Success = true;
-        DeleteDocument(deletion, ien, reason);
-        if (!Changes->Exist(TChanges::kNote, id))
-            UnlockDocument(ien);
-        Changes->Remove(TChanges::kNote, id);
-        if (!deletion.Success) {
+        if (!DeleteCheckedNote(*data, reason))
             kept.push_back(data);
+    }
+    return kept;
+}
+
+bool TfrmQVEncounter::DeleteCheckedNote(TPatientData& Data, const QString& Reason) {
+    TEditNoteRec& note = Data.PtNote;
+    const qint64 ien = note.NoteIEN;
+    const QString id = QString::number(ien);
+    Patient = &Data.Patient();
+    if (JustifyDeleteRequired(ien))
+        Tell(QStringLiteral("Justify document message."), QStringLiteral("Delete Note"), MB_OK);
+    const QString visit = FetchNoteVisitString(ien);
+    RemoveEncounterChanges(visit, ien);
+    TActionRec deletion;
+    deletion.Success = true;
+    DeleteDocument(deletion, ien, Reason);
+    if (!Changes->Exist(TChanges::kNote, id))
+        UnlockDocument(ien);
+    Changes->Remove(TChanges::kNote, id);
+    if (!deletion.Success)
+        return false;
+    DeleteVisitData(visit);
+    // Saving would otherwise send the deleted note again.
+    note.NoteIEN = 0;
+    note.SignStatus = 0;
+    return true;
+}
+
+std::vector<TPatientData*> TfrmQVEncounter::DeleteAllNotesOrNone() {
+    struct TChecked {
+        TPatientData* Data;
+        QString Reason;
+        bool LockedHere;
+    };
+    std::vector<TChecked> checked;
+    std::vector<TPatientData*> refused;
+    for (const auto& owned : SelectedPatients) {
+        TPatientData* data = owned.get();
+        const qint64 ien = data->PtNote.NoteIEN;
+        if (ien <= 0)
+            continue;
+        Patient = &data->Patient();
+        TActionRec authorization;
+        CheckDocumentAuthorization(authorization, ien, QStringLiteral("DELETE RECORD"));
+        if (!authorization.Success) {
+            Tell(authorization.Reason, QStringLiteral("Insufficient Authorization"), MB_OK);
+            refused.push_back(data);
             continue;
         }
-        DeleteVisitData(visit);
-        // Saving would otherwise send the deleted note again.
-        note.NoteIEN = 0;
-        note.SignStatus = 0;
+        QString reason;
+        AskDeleteReason(ien, reason);
+        const bool held = Changes->Exist(TChanges::kNote, QString::number(ien));
+        if (reason == QStringLiteral("CANCEL") || !LockNoteIfNeeded(ien)) {
+            refused.push_back(data);
+            continue;
+        }
+        checked.push_back({data, reason, !held});
     }
+    if (!refused.empty()) {
+        for (const TChecked& c : checked)
+            if (c.LockedHere)
+                UnlockDocument(c.Data->PtNote.NoteIEN);
+        return refused;
+    }
+    std::vector<TPatientData*> kept;
+    for (const TChecked& c : checked)
+        if (!DeleteCheckedNote(*c.Data, c.Reason))
+            kept.push_back(c.Data);
     return kept;
 }
 

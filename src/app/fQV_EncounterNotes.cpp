@@ -250,16 +250,21 @@ bool TfrmQVEncounter::ChangeGroupNoteTitle() {
                        QStringLiteral("Warning"), MB_OKCANCEL | MB_ICONWARNING) == mrCancel)
         return false;
     forceAll();
-    // Every note must be deleted before a new one is made; the deletion is the signing and
-    // deletion routines' to do, and until they do, every note stays and nothing is created.
-    QString kept;
-    for (const TPatientData* data : patients)
-        if (data->PtNote.NoteIEN > 0)
-            kept += QStringLiteral("\r\nNote ") + QString::number(data->PtNote.NoteIEN) + QStringLiteral(" (") +
-                    data->Patient().Name() + u')';
-    ShowMessageBox(QStringLiteral("The title was not changed. These notes could not be deleted:") + kept,
-                   QStringLiteral("Change Note"), MB_OK | MB_ICONWARNING);
-    return false;
+    // A note that stays would get a twin beside it: the new title comes only once every old
+    // note is gone.
+    const std::vector<TPatientData*> kept = DeleteAllNotesOrNone();
+    if (!kept.empty()) {
+        QString names;
+        for (const TPatientData* data : kept)
+            names += QStringLiteral("\r\nNote ") + QString::number(data->PtNote.NoteIEN) + QStringLiteral(" (") +
+                     data->Patient().Name() + u')';
+        ShowMessageBox(QStringLiteral("The title was not changed. These notes could not be deleted:") + names,
+                       QStringLiteral("Change Note"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    UpdateBasicEncounter();
+    SetNotesCreated(CreateNotesForGroup(true));
+    return FNotesCreated;
 }
 
 void TfrmQVEncounter::SaveNotesForGroup(QString& ErrorText) {
