@@ -159,7 +159,7 @@ void TfrmQVEncounter::SignNotesForGroup() {
                 failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. \r\n") + reason +
                             QStringLiteral("\r\n");
             }
-        } else if (note.SignStatus == 6) {
+        } else if (note.NoteIEN > 0 && !note.Lines.isEmpty() && note.SignStatus == 6) {
             failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. \r\nReason: ") + note.ErrTxt +
                         QStringLiteral("\r\n");
         } else {
