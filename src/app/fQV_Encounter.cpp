@@ -593,7 +593,7 @@ void TfrmQVEncounter::UpdateNoteLabels(const TPatientData& Data, bool WithEncoun
     const QString name = Data.Patient().Name();
     const TNoteLabels labels = PatientNoteLabels(name, Data.PtNote);
     if (!pnlPatient->isHidden()) {
-        const QString t = labels.BaseNoteInfo.mid(QStringLiteral("Co&mmon note content for ").size() + name.size());
+        const QString t = NoteTitleText(Data.PtNote);
         lblBaseNoteInfo->setText(t);
         lblIndvNoteInfo->setText(t);
         lblIndvNoteInfo->hide();

@@ -12,9 +12,7 @@
 #include "app/fQV_PtSel.h"
 #include "app/fQV_SelectedPatients.h"
 #include "app/fQV_TextReport.h"
-#include "common/DateTimeValue.h"
 #include "common/Pieces.h"
-#include "common/TabulonDates.h"
 #include "controls/CaptionListView.h"
 #include "controls/KeyClickPanel.h"
 #include "controls/QLDateBox.h"
@@ -27,7 +25,6 @@
 #include "data/rServerDate.h"
 #include "data/uCore.h"
 #include "net/QLNet.h"
-#include "net/RPCMarshalling.h"
 #include "net/RPCLogStore.h"
 
 #include <QAction>
@@ -491,9 +488,8 @@ void AnswerDateRange(std::function<void(TQLfrmDateRange& Window)> Act) {
 }
 
 TEST_F(PtSel, AClinicsOwnRangeIsAskedForAndUsed) {
-    // The range's T-forms are read against the workstation's day: the server's clock, which an
-    // earlier test may have set to a fixed day, must agree with it.
-    ASSERT_EQ(RemoteCallText("XTEST SET CLOCK", {FloatParamText(DateTimeToTBDateTime(LocalNow()))}), "1");
+    // The dialog names its ends relative to the workstation's day: the server's must be the same.
+    ASSERT_EQ(RemoteCallText("XTEST SET CLOCK", {QString::number(DateTimeToTBDateTime(LocalNow()), 'f', 6)}), "1");
     TfrmPtSelOptns& options = *page->GroupOptions();
     options.rgPtList->Button(5)->click();
     options.cboList->SelectByIEN(2001);
