@@ -28,7 +28,8 @@ RpcResult ActiveProblems(RpcContext& context) {
     if (!dfn || !VisiblePatients(context).Find(*dfn))
         return WireReply::Lines({});
     const QStringList problems = EncounterStore(context.Store).ActiveProblems(*dfn);
-    return WireReply::Lines(problems.isEmpty() ? QStringList() : QStringList{QString::number(problems.size())} + problems);
+    return WireReply::Lines(problems.isEmpty() ? QStringList()
+                                               : QStringList{QString::number(problems.size())} + problems);
 }
 
 RpcResult DiagnosisText(RpcContext& context) {

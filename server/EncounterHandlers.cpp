@@ -39,7 +39,8 @@ RpcResult ServiceCategory(RpcContext& context) {
     if (initial == QStringLiteral("E") || initial == QStringLiteral("H"))
         return WireReply::Value(initial);
     const bool ward = location && location->LocationKind == Location::Kind::Ward;
-    return WireReply::Value(context.Params.Text(3) == QStringLiteral("1") || ward ? QStringLiteral("I") : QStringLiteral("A"));
+    return WireReply::Value(context.Params.Text(3) == QStringLiteral("1") || ward ? QStringLiteral("I")
+                                                                                  : QStringLiteral("A"));
 }
 
 RpcResult IsClinic(RpcContext& context) {
@@ -95,27 +96,30 @@ RpcResult ActiveProvider(RpcContext& context) {
     SignedOnUser(context);
     const std::optional<qint64> duz = EntryNumber(context.Params.Text(1));
     const std::optional<Person> person = duz ? ClinicianStore(context.Store).FindPerson(*duz) : std::nullopt;
-    return WireReply::Value(Flag(person && person->IsProvider && !EncounterStore(context.Store).IsInactiveProvider(*duz)));
+    return WireReply::Value(
+        Flag(person && person->IsProvider && !EncounterStore(context.Store).IsInactiveProvider(*duz)));
 }
 
 QString ApplicationParam(RpcContext& context, int param) {
     const QString application = context.Params.Text(param);
-    if (application != QStringLiteral("ICD") && application != QStringLiteral("CHP") && application != QStringLiteral("TWAF"))
+    if (application != QStringLiteral("ICD") && application != QStringLiteral("CHP") &&
+        application != QStringLiteral("TWAF"))
         throw ApplicationFault(QStringLiteral("The lexicon knows no application \"%1\".").arg(application));
     return application;
 }
 
 RpcResult UsageFrequency(RpcContext& context) {
     SignedOnUser(context);
-    return WireReply::Value(
-        QString::number(EncounterStore(context.Store).LexiconMatches(QStringLiteral("ICD"), context.Params.Text(1)).size()));
+    return WireReply::Value(QString::number(
+        EncounterStore(context.Store).LexiconMatches(QStringLiteral("ICD"), context.Params.Text(1)).size()));
 }
 
 RpcResult LexiconCode(RpcContext& context) {
     SignedOnUser(context);
     const QString application = ApplicationParam(context, 2);
     const std::optional<qint64> number = EntryNumber(context.Params.Text(1));
-    const std::optional<QString> entry = number ? EncounterStore(context.Store).LexiconEntry(application, *number) : std::nullopt;
+    const std::optional<QString> entry =
+        number ? EncounterStore(context.Store).LexiconEntry(application, *number) : std::nullopt;
     return WireReply::Value(entry ? entry->section(u'^', 3, 3) : QString());
 }
 
@@ -200,9 +204,10 @@ RpcResult MentalHealthClinic(RpcContext& context) {
 QHash<QString, QString> GafEntries(RpcContext& context, const QStringList& words) {
     QHash<QString, QString> values;
     for (const WireEntry& entry : context.Params.Entries(1)) {
-        const QString word = entry.Subscript.size() > 2 && entry.Subscript.startsWith(u'"') && entry.Subscript.endsWith(u'"')
-                                 ? entry.Subscript.mid(1, entry.Subscript.size() - 2)
-                                 : QString();
+        const QString word =
+            entry.Subscript.size() > 2 && entry.Subscript.startsWith(u'"') && entry.Subscript.endsWith(u'"')
+                ? entry.Subscript.mid(1, entry.Subscript.size() - 2)
+                : QString();
         if (!words.contains(word))
             throw ApplicationFault(QStringLiteral("The GAF call takes no entry %1.").arg(entry.Subscript));
         values.insert(word, entry.Value);
@@ -234,7 +239,8 @@ RpcResult LoadGaf(RpcContext& context) {
     const int limit = values.value(QStringLiteral("LIMIT")).toInt(&isNumber);
     ClinicianStore clinicians(context.Store);
     QStringList lines{QStringLiteral("[DATA]")};
-    for (const GafScore& score : EncounterStore(context.Store).GafScores(patient.Dfn, isNumber ? qBound(1, limit, 100) : 3)) {
+    for (const GafScore& score :
+         EncounterStore(context.Store).GafScores(patient.Dfn, isNumber ? qBound(1, limit, 100) : 3)) {
         const std::optional<Person> staff = clinicians.FindPerson(score.Staff);
         lines += QStringLiteral("%1^%2^^^%3^%4^%5^%6")
                      .arg(QString::number(score.Id), DateAtTime(score.DeterminedAt), QString::number(score.Score),
@@ -245,8 +251,8 @@ RpcResult LoadGaf(RpcContext& context) {
 
 RpcResult SaveGaf(RpcContext& context) {
     const qint64 user = SignedOnUser(context);
-    const QHash<QString, QString> values =
-        GafEntries(context, {QStringLiteral("DFN"), QStringLiteral("GAF"), QStringLiteral("DATE"), QStringLiteral("STAFF")});
+    const QHash<QString, QString> values = GafEntries(
+        context, {QStringLiteral("DFN"), QStringLiteral("GAF"), QStringLiteral("DATE"), QStringLiteral("STAFF")});
     const PatientRecord patient = GafPatient(context, values.value(QStringLiteral("DFN")));
     bool isNumber = false;
     const int score = values.value(QStringLiteral("GAF")).toInt(&isNumber);

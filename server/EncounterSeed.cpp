@@ -16,12 +16,14 @@ struct BadEntry {
 const QSet<QString> kForms = {QStringLiteral("VISIT"), QStringLiteral("DIAG"), QStringLiteral("PROC"),
                               QStringLiteral("IMM"),   QStringLiteral("SK"),   QStringLiteral("PED"),
                               QStringLiteral("HF"),    QStringLiteral("XAM")};
-const QSet<QString> kItemKinds = {QStringLiteral("IMM"), QStringLiteral("SK"), QStringLiteral("PED"), QStringLiteral("HF"),
-                                  QStringLiteral("XAM")};
+const QSet<QString> kItemKinds = {QStringLiteral("IMM"), QStringLiteral("SK"), QStringLiteral("PED"),
+                                  QStringLiteral("HF"), QStringLiteral("XAM")};
 const QSet<QString> kLexiconApplications = {QStringLiteral("ICD"), QStringLiteral("CHP"), QStringLiteral("TWAF")};
 // The exclusion types of the item kinds, as "QLWJOV GET EXCLUDED" numbers them.
-const QHash<QString, int> kExclusionTypes = {{QStringLiteral("immunizations"), 1}, {QStringLiteral("skinTests"), 2},
-                                             {QStringLiteral("education"), 3},     {QStringLiteral("healthFactors"), 4},
+const QHash<QString, int> kExclusionTypes = {{QStringLiteral("immunizations"), 1},
+                                             {QStringLiteral("skinTests"), 2},
+                                             {QStringLiteral("education"), 3},
+                                             {QStringLiteral("healthFactors"), 4},
                                              {QStringLiteral("exams"), 5}};
 
 qint64 Whole(const QJsonValue& value, const QString& where) {
@@ -107,12 +109,14 @@ void ReadItemTypes(EncounterSeed& seed, const QJsonObject& o, const QString& whe
         for (qsizetype i = 0; i < types.size(); ++i) {
             const QString at = QStringLiteral("%1.%2[%3]").arg(where, kind.key()).arg(i);
             const QJsonObject type = Object(types[i], at);
-            const QString line = Lines(QJsonArray{type.value(QStringLiteral("line"))}, at + QStringLiteral(".line")).first();
+            const QString line =
+                Lines(QJsonArray{type.value(QStringLiteral("line"))}, at + QStringLiteral(".line")).first();
             bool isNumber = false;
             const qint64 ien = line.section(u'^', 0, 0).toLongLong(&isNumber);
             if (!isNumber || ien <= 0)
                 throw BadEntry{at + QStringLiteral(".line must begin with the type's IEN")};
-            seed.ItemTypes += ItemType{kind.key(), ien, line, type.value(QStringLiteral("bringsProcedure")).toBool(false)};
+            seed.ItemTypes +=
+                ItemType{kind.key(), ien, line, type.value(QStringLiteral("bringsProcedure")).toBool(false)};
         }
     }
 }
@@ -129,7 +133,8 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
         ForEach(o, QStringLiteral("locations"), where,
                 [&](const QJsonObject& e, const QString& at) { seed.Locations += ReadLocation(e, at); });
         ReadItemTypes(seed, o.value(QStringLiteral("itemTypes")).toObject(), where + QStringLiteral(".itemTypes"));
-        for (const QString& line : Lines(o.value(QStringLiteral("modifiers")).toArray(), where + QStringLiteral(".modifiers"))) {
+        for (const QString& line :
+             Lines(o.value(QStringLiteral("modifiers")).toArray(), where + QStringLiteral(".modifiers"))) {
             const qint64 ien = line.section(u'^', 0, 0).toLongLong();
             if (ien <= 0 || line.count(u'^') != 2)
                 throw BadEntry{where + QStringLiteral(".modifiers must hold IEN^NAME^code lines")};
@@ -137,10 +142,11 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
         }
         const QJsonObject procedures = o.value(QStringLiteral("procedureModifiers")).toObject();
         for (auto p = procedures.begin(); p != procedures.end(); ++p)
-            seed.ProcedureModifiers += {p.key(), Iens(p.value(), where + QStringLiteral(".procedureModifiers.") + p.key())};
+            seed.ProcedureModifiers +=
+                {p.key(), Iens(p.value(), where + QStringLiteral(".procedureModifiers.") + p.key())};
         ForEach(o, QStringLiteral("codeSets"), where, [&](const QJsonObject& e, const QString& at) {
-            const std::optional<QString> set =
-                EncounterStore::CodeSetOf(e.value(QStringLiteral("file")).toString(), e.value(QStringLiteral("field")).toString());
+            const std::optional<QString> set = EncounterStore::CodeSetOf(e.value(QStringLiteral("file")).toString(),
+                                                                         e.value(QStringLiteral("field")).toString());
             if (!set)
                 throw BadEntry{at + QStringLiteral(" names a file and field that hold no code set")};
             seed.CodeSets += {*set, Lines(e.value(QStringLiteral("codes")), at + QStringLiteral(".codes"))};
@@ -156,7 +162,8 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
             seed.Lexicon += {app.key(), Lines(app.value(), where + QStringLiteral(".lexicon.") + app.key())};
         }
         if (o.contains(QStringLiteral("inactiveProviders")))
-            seed.InactiveProviders = Iens(o.value(QStringLiteral("inactiveProviders")), where + QStringLiteral(".inactiveProviders"));
+            seed.InactiveProviders =
+                Iens(o.value(QStringLiteral("inactiveProviders")), where + QStringLiteral(".inactiveProviders"));
         return seed;
     } catch (const BadEntry& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));

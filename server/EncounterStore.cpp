@@ -42,16 +42,18 @@ std::optional<QString> EncounterStore::CodeSetOf(const QString& file, const QStr
 }
 
 void EncounterStore::SetLocation(const EncounterLocation& l) {
-    RunQuery(FStore.Database(),
-             QStringLiteral("INSERT OR REPLACE INTO encounter_locations (location, ask_level, force_entry, always_checkout,"
-                            " non_count, auto_visit_type, mental_health, default_provider) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-             {l.Location, l.AskLevel, l.ForceEntry, l.AlwaysCheckout, l.NonCount, l.AutoVisitType, l.MentalHealth,
-              l.DefaultProvider});
+    RunQuery(
+        FStore.Database(),
+        QStringLiteral("INSERT OR REPLACE INTO encounter_locations (location, ask_level, force_entry, always_checkout,"
+                       " non_count, auto_visit_type, mental_health, default_provider) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {l.Location, l.AskLevel, l.ForceEntry, l.AlwaysCheckout, l.NonCount, l.AutoVisitType, l.MentalHealth,
+         l.DefaultProvider});
 }
 
 void EncounterStore::AddFormLines(qint64 location, const QString& form, const QStringList& lines) {
-    int line = NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM encounter_form_lines WHERE location = ? AND form = ?"),
-                        {location, form});
+    int line =
+        NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM encounter_form_lines WHERE location = ? AND form = ?"),
+                 {location, form});
     for (const QString& text : lines)
         RunQuery(FStore.Database(),
                  QStringLiteral("INSERT INTO encounter_form_lines (location, form, line, text) VALUES (?, ?, ?, ?)"),
@@ -59,14 +61,17 @@ void EncounterStore::AddFormLines(qint64 location, const QString& form, const QS
 }
 
 void EncounterStore::AddItemType(const ItemType& type) {
-    const int line = NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM encounter_item_types WHERE kind = ?"), {type.Kind});
+    const int line =
+        NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM encounter_item_types WHERE kind = ?"), {type.Kind});
     RunQuery(FStore.Database(),
-             QStringLiteral("INSERT INTO encounter_item_types (kind, line, ien, text, brings_procedure) VALUES (?, ?, ?, ?, ?)"),
+             QStringLiteral(
+                 "INSERT INTO encounter_item_types (kind, line, ien, text, brings_procedure) VALUES (?, ?, ?, ?, ?)"),
              {type.Kind, line, type.Ien, type.Text, type.BringsProcedure});
 }
 
 void EncounterStore::AddExclusion(qint64 location, int type, qint64 ien) {
-    RunQuery(FStore.Database(), QStringLiteral("INSERT INTO encounter_exclusions (location, type, ien) VALUES (?, ?, ?)"),
+    RunQuery(FStore.Database(),
+             QStringLiteral("INSERT INTO encounter_exclusions (location, type, ien) VALUES (?, ?, ?)"),
              {location, type, ien});
 }
 
@@ -100,7 +105,8 @@ void EncounterStore::AddActiveProblems(qint64 dfn, const QStringList& lines) {
 }
 
 void EncounterStore::AddLexiconTerms(const QString& application, const QStringList& lines) {
-    int line = NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM lexicon_terms WHERE application = ?"), {application});
+    int line =
+        NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM lexicon_terms WHERE application = ?"), {application});
     for (const QString& text : lines)
         RunQuery(FStore.Database(),
                  QStringLiteral("INSERT INTO lexicon_terms (application, line, term, text) VALUES (?, ?, ?, ?)"),
@@ -112,10 +118,11 @@ void EncounterStore::SetInactiveProvider(qint64 duz) {
 }
 
 EncounterLocation EncounterStore::Location(qint64 location) const {
-    QSqlQuery q = RunQuery(FStore.Database(),
-                           QStringLiteral("SELECT ask_level, force_entry, always_checkout, non_count, auto_visit_type,"
-                                          " mental_health, default_provider FROM encounter_locations WHERE location = ?"),
-                           {location});
+    QSqlQuery q =
+        RunQuery(FStore.Database(),
+                 QStringLiteral("SELECT ask_level, force_entry, always_checkout, non_count, auto_visit_type,"
+                                " mental_health, default_provider FROM encounter_locations WHERE location = ?"),
+                 {location});
     EncounterLocation l;
     l.Location = location;
     if (!q.next())
@@ -131,9 +138,10 @@ EncounterLocation EncounterStore::Location(qint64 location) const {
 }
 
 QStringList EncounterStore::FormLines(qint64 location, const QString& form) const {
-    return Texts(RunQuery(FStore.Database(),
-                          QStringLiteral("SELECT text FROM encounter_form_lines WHERE location = ? AND form = ? ORDER BY line"),
-                          {location, form}));
+    return Texts(
+        RunQuery(FStore.Database(),
+                 QStringLiteral("SELECT text FROM encounter_form_lines WHERE location = ? AND form = ? ORDER BY line"),
+                 {location, form}));
 }
 
 QList<ItemType> EncounterStore::ItemTypes(const QString& kind) const {
@@ -158,9 +166,10 @@ std::optional<ItemType> EncounterStore::FindItemType(const QString& kind, qint64
 }
 
 QList<qint64> EncounterStore::Exclusions(qint64 location, int type) const {
-    QSqlQuery q = RunQuery(FStore.Database(),
-                           QStringLiteral("SELECT ien FROM encounter_exclusions WHERE location = ? AND type = ? ORDER BY ien"),
-                           {location, type});
+    QSqlQuery q =
+        RunQuery(FStore.Database(),
+                 QStringLiteral("SELECT ien FROM encounter_exclusions WHERE location = ? AND type = ? ORDER BY ien"),
+                 {location, type});
     QList<qint64> iens;
     while (q.next())
         iens += q.value(0).toLongLong();
@@ -168,17 +177,19 @@ QList<qint64> EncounterStore::Exclusions(qint64 location, int type) const {
 }
 
 std::optional<Modifier> EncounterStore::FindModifier(qint64 ien) const {
-    QSqlQuery q = RunQuery(FStore.Database(), QStringLiteral("SELECT ien, name, code FROM modifiers WHERE ien = ?"), {ien});
+    QSqlQuery q =
+        RunQuery(FStore.Database(), QStringLiteral("SELECT ien, name, code FROM modifiers WHERE ien = ?"), {ien});
     if (!q.next())
         return std::nullopt;
     return Modifier{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
 }
 
 QList<Modifier> EncounterStore::ProcedureModifiers(const QString& procedure) const {
-    QSqlQuery q = RunQuery(FStore.Database(),
-                           QStringLiteral("SELECT m.ien, m.name, m.code FROM procedure_modifiers p"
-                                          " JOIN modifiers m ON m.ien = p.modifier WHERE p.procedure = ? ORDER BY p.line"),
-                           {procedure});
+    QSqlQuery q =
+        RunQuery(FStore.Database(),
+                 QStringLiteral("SELECT m.ien, m.name, m.code FROM procedure_modifiers p"
+                                " JOIN modifiers m ON m.ien = p.modifier WHERE p.procedure = ? ORDER BY p.line"),
+                 {procedure});
     QList<Modifier> modifiers;
     while (q.next())
         modifiers += Modifier{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()};
@@ -186,8 +197,9 @@ QList<Modifier> EncounterStore::ProcedureModifiers(const QString& procedure) con
 }
 
 QStringList EncounterStore::CodeSet(const QString& codeSet) const {
-    QSqlQuery q = RunQuery(FStore.Database(),
-                           QStringLiteral("SELECT code, name FROM code_set_codes WHERE code_set = ? ORDER BY line"), {codeSet});
+    QSqlQuery q =
+        RunQuery(FStore.Database(),
+                 QStringLiteral("SELECT code, name FROM code_set_codes WHERE code_set = ? ORDER BY line"), {codeSet});
     QStringList codes;
     while (q.next())
         codes += q.value(0).toString() + u'^' + q.value(1).toString();
@@ -195,8 +207,8 @@ QStringList EncounterStore::CodeSet(const QString& codeSet) const {
 }
 
 QStringList EncounterStore::ActiveProblems(qint64 dfn) const {
-    return Texts(
-        RunQuery(FStore.Database(), QStringLiteral("SELECT text FROM active_problems WHERE dfn = ? ORDER BY line"), {dfn}));
+    return Texts(RunQuery(FStore.Database(),
+                          QStringLiteral("SELECT text FROM active_problems WHERE dfn = ? ORDER BY line"), {dfn}));
 }
 
 QStringList EncounterStore::LexiconMatches(const QString& application, const QString& text) const {
@@ -249,10 +261,11 @@ void EncounterStore::AddGafScore(qint64 dfn, int score, const QString& determine
 }
 
 QList<GafScore> EncounterStore::GafScores(qint64 dfn, int limit) const {
-    QSqlQuery q = RunQuery(FStore.Database(),
-                           QStringLiteral("SELECT id, score, determined_at, staff, comment FROM gaf_scores WHERE dfn = ?"
-                                          " ORDER BY CAST(determined_at AS REAL) DESC, id DESC LIMIT ?"),
-                           {dfn, limit});
+    QSqlQuery q =
+        RunQuery(FStore.Database(),
+                 QStringLiteral("SELECT id, score, determined_at, staff, comment FROM gaf_scores WHERE dfn = ?"
+                                " ORDER BY CAST(determined_at AS REAL) DESC, id DESC LIMIT ?"),
+                 {dfn, limit});
     QList<GafScore> scores;
     while (q.next())
         scores += GafScore{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toLongLong(),

@@ -7,6 +7,9 @@
 #include "common/Pieces.h"
 #include "net/RPCMarshalling.h"
 
+#include <algorithm>
+#include <type_traits>
+
 std::function<bool(TJOVData& Data)> JOVDataNeedsCodes;
 
 namespace {

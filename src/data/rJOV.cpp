@@ -89,8 +89,9 @@ QString Quoted(const char* Word) {
 
 QChar ServiceCategoryFor(QChar InitialCategory, qint64 Location, bool Inpatient) {
     return Caches().ServiceCategory.Get({InitialCategory, Location, Inpatient}, [&] {
-        const QString reply = RemoteCallText(QStringLiteral("QLWJOV GETSVC"),
-                                        {InitialCategory, Location, Inpatient ? QStringLiteral("1") : QStringLiteral("0")});
+        const QString reply =
+            RemoteCallText(QStringLiteral("QLWJOV GETSVC"),
+                           {InitialCategory, Location, Inpatient ? QStringLiteral("1") : QStringLiteral("0")});
         return reply.isEmpty() ? InitialCategory : reply.at(0);
     });
 }
@@ -107,8 +108,9 @@ void LoadEncounterForNote(TStringList& Dest, qint64 NoteIEN, const QString& Visi
 }
 
 void FetchVisitIEN(qint64 NoteIEN, QString& Text) {
-    const TRPCArgs params =
-        NoteIEN > 0 ? TRPCArgs{NoteIEN} : TRPCArgs{NoteIEN, CurrentPatientDFN(), Encounter ? Encounter->VisitStr() : QString()};
+    const TRPCArgs params = NoteIEN > 0
+                                ? TRPCArgs{NoteIEN}
+                                : TRPCArgs{NoteIEN, CurrentPatientDFN(), Encounter ? Encounter->VisitStr() : QString()};
     const QStringList lines = CallLines(QStringLiteral("QLWJOV GET VISIT"), params);
     Text = lines.isEmpty() ? QStringLiteral("0") : lines.first();
 }
@@ -116,7 +118,8 @@ void FetchVisitIEN(qint64 NoteIEN, QString& Text) {
 int VisitCountForNote(qint64 NoteIEN, qint64 Location, TTBDateTime DateTime) {
     bool isNumber = false;
     const int count =
-        RemoteCallText(QStringLiteral("QLWJOV HASVISIT"), {NoteIEN, CurrentPatientDFN(), Location, DateTime}).toInt(&isNumber);
+        RemoteCallText(QStringLiteral("QLWJOV HASVISIT"), {NoteIEN, CurrentPatientDFN(), Location, DateTime})
+            .toInt(&isNumber);
     return isNumber ? count : -1;
 }
 
@@ -130,8 +133,9 @@ void DeleteVisitData(const QString& VisitStr) {
 }
 
 void LoadSCConditions(TSCConditions& Conditions) {
-    const QString reply = RemoteCallText(QStringLiteral("QLWJOV SCSEL"),
-                                    {CurrentPatientDFN(), Encounter ? Encounter->DateTime() : 0.0, EncounterFormLocation()});
+    const QString reply =
+        RemoteCallText(QStringLiteral("QLWJOV SCSEL"),
+                       {CurrentPatientDFN(), Encounter ? Encounter->DateTime() : 0.0, EncounterFormLocation()});
     bool* const pairs[][2] = {{&Conditions.SCAllow, &Conditions.SCDflt},   {&Conditions.AOAllow, &Conditions.AODflt},
                               {&Conditions.IRAllow, &Conditions.IRDflt},   {&Conditions.ECAllow, &Conditions.ECDflt},
                               {&Conditions.MSTAllow, &Conditions.MSTDflt}, {&Conditions.HNCAllow, &Conditions.HNCDflt},
@@ -162,9 +166,8 @@ bool ForceJOVEntry(qint64 Location) {
 }
 
 bool AlwaysCheckout(qint64 Location) {
-    return Caches().AlwaysCheckout.Get(Location, [&] {
-        return IsOne(RemoteCallText(QStringLiteral("QLWJOV ALWAYS CHECKOUT"), {Location}));
-    });
+    return Caches().AlwaysCheckout.Get(
+        Location, [&] { return IsOne(RemoteCallText(QStringLiteral("QLWJOV ALWAYS CHECKOUT"), {Location})); });
 }
 
 bool IsNonCountLocation(qint64 Location) {
@@ -181,9 +184,8 @@ void FetchDocumentParameters(qint64 DocIEN, qint64 Title, QString& Text) {
 }
 
 bool AutoSelectVisitType(qint64 Location) {
-    return Caches().AutoVisitType.Get(Location, [&] {
-        return IsOne(RemoteCallText(QStringLiteral("QLWJOV AUTO VISIT TYPE SELECT"), {Location}));
-    });
+    return Caches().AutoVisitType.Get(
+        Location, [&] { return IsOne(RemoteCallText(QStringLiteral("QLWJOV AUTO VISIT TYPE SELECT"), {Location})); });
 }
 
 void FetchDefaultProvider(qint64 Location, qint64 NoteIEN, QString& Text, TTBDateTime Date, qint64 Provider) {
@@ -191,7 +193,8 @@ void FetchDefaultProvider(qint64 Location, qint64 NoteIEN, QString& Text, TTBDat
 }
 
 bool IsActiveProvider(const QString& ProviderIEN, TTBDateTime Date) {
-    const QString first = FirstLine(CallLines(QStringLiteral("QLWJOV ACTIVE PROV"), {ProviderIEN, FloatParamText(Date)}));
+    const QString first =
+        FirstLine(CallLines(QStringLiteral("QLWJOV ACTIVE PROV"), {ProviderIEN, FloatParamText(Date)}));
     bool isNumber = false;
     return first.toInt(&isNumber) == 1 && isNumber;
 }
@@ -208,14 +211,14 @@ void LexiconCodeFor(qint64 LexIEN, int LexApp, QString& Code, TTBDateTime Date) 
     Code = Piece(RemoteCallText(QStringLiteral("QLWJOV LEXCODE"), {LexIEN, LexiconApplication(LexApp), Date}), u'^', 1);
 }
 
-void SearchLexicon(TStringList& Dest, const QString& Text, int LexApp, TTBDateTime Date, bool Extend,
-                   bool I10Active) {
+void SearchLexicon(TStringList& Dest, const QString& Text, int LexApp, TTBDateTime Date, bool Extend, bool I10Active) {
     if (LexApp == kLexDiagnosis && Extend && I10Active) {
         SetLines(Dest, CallLines(QStringLiteral("QLWLEX GETI10DX"), {Text, Date}));
         return;
     }
-    SetLines(Dest, CallLines(QStringLiteral("QLWJOV4 LEX"), {Text, LexiconApplication(LexApp), Date,
-                                                             Extend ? QStringLiteral("1") : QStringLiteral("0"), true}));
+    SetLines(Dest,
+             CallLines(QStringLiteral("QLWJOV4 LEX"), {Text, LexiconApplication(LexApp), Date,
+                                                       Extend ? QStringLiteral("1") : QStringLiteral("0"), true}));
 }
 
 void LoadAllItemsOfKind(TStringList& Dest, qint64 Location, int Kind) {
@@ -223,10 +226,11 @@ void LoadAllItemsOfKind(TStringList& Dest, qint64 Location, int Kind) {
         const char* RPCName;
         int ExclusionType;
     };
-    static const QHash<int, TKindCall> kinds = {
-        {kItemsImmunization, {"QLWJOV GET IMMUNIZATION TYPE", 1}}, {kItemsSkinTest, {"QLWJOV GET SKIN TEST TYPE", 2}},
-        {kItemsEducation, {"QLWJOV GET EDUCATION TOPICS", 3}},     {kItemsHealthFactor, {"QLWJOV GET HEALTH FACTORS TY", 4}},
-        {kItemsExam, {"QLWJOV GET EXAM TYPE", 5}}};
+    static const QHash<int, TKindCall> kinds = {{kItemsImmunization, {"QLWJOV GET IMMUNIZATION TYPE", 1}},
+                                                {kItemsSkinTest, {"QLWJOV GET SKIN TEST TYPE", 2}},
+                                                {kItemsEducation, {"QLWJOV GET EDUCATION TOPICS", 3}},
+                                                {kItemsHealthFactor, {"QLWJOV GET HEALTH FACTORS TY", 4}},
+                                                {kItemsExam, {"QLWJOV GET EXAM TYPE", 5}}};
     Dest.Clear();
     if (!kinds.contains(Kind))
         return;

@@ -72,8 +72,7 @@ constexpr int kLexProblem = 14;
 // Raises EConvertError for a reply that is no number.
 int CodeUsageFrequency(const QString& Code);
 void LexiconCodeFor(qint64 LexIEN, int LexApp, QString& Code, TTBDateTime Date);
-void SearchLexicon(TStringList& Dest, const QString& Text, int LexApp, TTBDateTime Date, bool Extend,
-                   bool I10Active);
+void SearchLexicon(TStringList& Dest, const QString& Text, int LexApp, TTBDateTime Date, bool Extend, bool I10Active);
 
 // Item kinds of LoadAllItemsOfKind.
 constexpr int kItemsImmunization = 20;
@@ -109,6 +108,6 @@ void GAFReferenceURL(QString& Text);
 bool SetEncounterFormLocation(qint64 Location);
 qint64 EncounterFormLocation();
 
-// Forgets every run cache of the module, the encounter-form lists and code sets included, and
-// the encounter-form location: a new run starts without them.
+// Forgets every run cache of the module, the encounter-form lists and code sets included, the
+// encounter-form location and the group's shared note: a new run starts without them.
 void ResetJOVRunCaches();

@@ -83,7 +83,8 @@ void ValidateGAFDate(TTBDateTime& Date, QString& Msg) {
         Date = replacement;
     } else if (died > 0 && died < Date) {
         Msg = QStringLiteral("This patient died ") + FormatTBDateTime(QStringLiteral("mmm dd, yyyy hh:nn"), died) +
-              QStringLiteral(".  Date GAF determined can not \r\nbe later than the date of death, and has been changed to ") +
+              QStringLiteral(
+                  ".  Date GAF determined can not \r\nbe later than the date of death, and has been changed to ") +
               label + u'.';
         Date = replacement;
     }

@@ -132,7 +132,8 @@ void ListSections(TStringList& Dest, const TStringList& List) {
         if (!IsHeader(List[i]))
             continue;
         const QString name = Piece(List[i], u'^', 2);
-        Dest.Add(QString::number(i) + u'^' + name + u'^' + (name.isEmpty() ? QStringLiteral("<No Section Name>") : name));
+        Dest.Add(QString::number(i) + u'^' + name + u'^' +
+                 (name.isEmpty() ? QStringLiteral("<No Section Name>") : name));
     }
 }
 
@@ -243,8 +244,8 @@ void ListDiagnosisSections(TStringList& Dest) {
 
 void ListVisitTypesOfSection(TStringList& Dest, int SectionIndex) {
     ListItems(Dest, Lists().VisitTypes, SectionIndex, [](const QString& Line, int Index) {
-        return Pieces(Line, u'^', 1, 2) + u'^' + SplitVisitTypeName(Piece(Line, u'^', 2)) + u'^' + Piece(Line, u'^', 1) +
-               u'^' + QString::number(Index);
+        return Pieces(Line, u'^', 1, 2) + u'^' + SplitVisitTypeName(Piece(Line, u'^', 2)) + u'^' +
+               Piece(Line, u'^', 1) + u'^' + QString::number(Index);
     });
 }
 
@@ -436,9 +437,9 @@ void ResolveProcedureModifiers(TStringList& Items, int Index, QString& ModifierI
 
 void ResetEncounterFormCaches() {
     TFormLists& lists = Lists();
-    for (TQLStringList* list : {&lists.Diagnoses, &lists.Exams, &lists.HealthFactors, &lists.Immunizations,
-                                &lists.Education, &lists.Procedures, &lists.SkinTests, &lists.VisitTypes,
-                                &lists.VisitTypesByLocation, &lists.ProblemReply})
+    for (TQLStringList* list :
+         {&lists.Diagnoses, &lists.Exams, &lists.HealthFactors, &lists.Immunizations, &lists.Education,
+          &lists.Procedures, &lists.SkinTests, &lists.VisitTypes, &lists.VisitTypesByLocation, &lists.ProblemReply})
         list->Clear();
     State() = TFormState();
     DxTextCache().Clear();

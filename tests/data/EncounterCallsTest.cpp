@@ -3,6 +3,7 @@
 #include "EncounterSession.h"
 
 #include "broker/BrokerError.h"
+#include "data/DirectCall.h"
 #include "data/rJOV.h"
 #include "data/rServerDate.h"
 #include "data/uCore.h"
@@ -87,8 +88,8 @@ TEST_F(EncounterCalls, TheVisitRelatedQuestionsLeaveTheCampVerrowAnswerAlone) {
 TEST_F(EncounterCalls, ItemTypesLessTheLocationsExclusions) {
     TStringList items;
     LoadAllItemsOfKind(items, kTherapyClinic, kItemsHealthFactor);
-    EXPECT_EQ(items.ToQStringList(), QStringList({"4001^TOBACCO USE^C", "4011^CURRENT SMOKER^F^4001",
-                                                  "4012^NEVER SMOKER^F^4001"}))
+    EXPECT_EQ(items.ToQStringList(),
+              QStringList({"4001^TOBACCO USE^C", "4011^CURRENT SMOKER^F^4001", "4012^NEVER SMOKER^F^4001"}))
         << "the excluded category takes its factors";
     LoadAllItemsOfKind(items, kTherapyClinic, kItemsImmunization);
     EXPECT_EQ(items.ToQStringList(), QStringList({"1011^INFLUENZA", "1012^PNEUMOCOCCAL", "1013^HEPATITIS A"}));
@@ -205,6 +206,18 @@ TEST_F(EncounterCalls, WithoutGafNothingIsSentOrLoaded) {
     EXPECT_EQ(LoadPastGAFScores(3), QStringList());
     EXPECT_FALSE(GAFAllowedAt(kMentalHealthClinic));
     EXPECT_EQ(CallsSince(mark), QStringList());
+}
+
+// Client texts never name a table or a field of halvod's own: only the code sets of the
+// encounter items, and the GAF entries by their quoted words.
+TEST_F(EncounterCalls, HalvodTakesOnlyTheFixedNamesItKnows) {
+    EXPECT_THROW(RemoteCallText("QLWJOV GET SET OF CODES", {QString("200"), QString(".01"), QString("1")}), EBrokerError);
+    EXPECT_THROW(RemoteCallText("QLWJOV GET SET OF CODES", {QString("9000010.11"), QString(".05"), QString("1")}),
+                 EBrokerError);
+    UsePatient(kAlfa);
+    TDirectCall unquoted("QLWJOV LOADGAF");
+    unquoted.ListEntry(0, "DFN", kAlfa);
+    EXPECT_THROW(unquoted.Call(), EBrokerError);
 }
 
 TEST_F(EncounterCalls, TheEncounterFormLocation) {

@@ -49,7 +49,7 @@ TEST_F(EncounterForms, TwoPagesShareOneLoadAndANewLocationLoadsAllAgain) {
 TEST_F(EncounterForms, ANewPatientDayOrReloadRebuildsOnlyTheDiagnoses) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"patient", [this] { UsePatient(kAlfa); }},
-        {"day", [this] { Visit->SetDateTime(3261222.09); }},
+        {"day", [this] { Visit.SetDateTime(3261222.09); }},
         {"reload asked for", [] { SetForceDiagnosisReload(true); }},
     };
     for (const auto& [what, change] : changes) {
@@ -57,7 +57,7 @@ TEST_F(EncounterForms, ANewPatientDayOrReloadRebuildsOnlyTheDiagnoses) {
         ResetJOVRunCaches();
         SetEncounterFormLocation(kTherapyClinic);
         UsePatient(kAlpha);
-        Visit->SetDateTime(kVisitTime);
+        Visit.SetDateTime(kVisitTime);
         Lines(ListVisitTypeSections);
         Lines(ListDiagnosisSections);
         change();
@@ -78,8 +78,8 @@ TEST_F(EncounterForms, ItemLinesOfVisitTypesAndProcedures) {
     Lines(ListVisitTypeSections);
     EXPECT_EQ(Items(ListVisitTypesOfSection, 3),
               QStringList({"99213^ESTABLISHED PATIENT LEVEL 3 VISIT^ESTABLISHED PATIENT^LEVEL 3 VISIT^99213^4"}));
-    EXPECT_EQ(Items(ListProceduresOfSection, 0), QStringList({"90853^Group psychotherapy^90853^^^1",
-                                                              "96372^Therapeutic injection^96372^25;59^^2"}));
+    EXPECT_EQ(Items(ListProceduresOfSection, 0),
+              QStringList({"90853^Group psychotherapy^90853^^^1", "96372^Therapeutic injection^96372^25;59^^2"}));
 }
 
 TEST(SplitVisitTypeName, SplitsOnlyAtABlankInColumnTwenty) {
@@ -96,8 +96,10 @@ TEST(SplitVisitTypeName, SplitsOnlyAtABlankInColumnTwenty) {
 TEST_F(EncounterForms, ProblemListItemsByCodeSystem) {
     const QString depression = "F33.1^Major depressive disorder, recurrent (SCT 66344007)^F33.1^^7001^10D";
     const std::vector<std::tuple<const char*, double, QStringList>> cases = {
-        {"ICD-10", kVisitTime,
-         {depression, "799.9^Ill-defined condition^799.9^^7002^ICD", "338.4^#  Chronic pain syndrome^338.4^#^7003^ICD"}},
+        {"ICD-10",
+         kVisitTime,
+         {depression, "799.9^Ill-defined condition^799.9^^7002^ICD",
+          "338.4^#  Chronic pain syndrome^338.4^#^7003^ICD"}},
         {"ICD-9", 3131001.1, {depression}},
     };
     for (const auto& [what, date, expected] : cases) {

@@ -17,9 +17,9 @@ protected:
     static constexpr qint64 kMentalHealthClinic = 2002;
     static constexpr qint64 kPrimaryCareClinic = 2003;
     static constexpr qint64 kWard = 2101;
-    static inline const QString kAlpha = QStringLiteral("100001");  // service connected, three problems
-    static inline const QString kAlfa = QStringLiteral("100002");   // no problems
-    static inline const QString kDelta = QStringLiteral("100005");  // died Jan 15, 2025 14:23
+    static inline const QString kAlpha = QStringLiteral("100001"); // service connected, three problems
+    static inline const QString kAlfa = QStringLiteral("100002");  // no problems
+    static inline const QString kDelta = QStringLiteral("100005"); // died Jan 15, 2025 14:23
 
     void SetUp() override;
     void TearDown() override;
@@ -34,8 +34,8 @@ protected:
     // The Params part of the entry of the last call.
     static QStringList LastCallParams();
 
-    // The current encounter data: a visit of the test's own.
-    std::unique_ptr<TJOVData> Visit;
+    // The current encounter data, at the demo visit's time.
+    TJOVData Visit;
 
 private:
     std::unique_ptr<TPatient> FPatient;

@@ -27,7 +27,10 @@ TEST_F(ModifierCache, CommonModifiersOfSeveralCodesAndTheChosenOnes) {
     const std::vector<std::tuple<const char*, QString, QString, QStringList>> cases = {
         {"two codes share one", "96372^90853", "", {"102^Distinct Procedural Service^59"}},
         {"a chosen one already in the set", "96372^90853", "102;", {"102^Distinct Procedural Service^59"}},
-        {"a chosen one added", "96372^90853", "103", {"102^Distinct Procedural Service^59", "103^Bilateral Procedure^50"}},
+        {"a chosen one added",
+         "96372^90853",
+         "103",
+         {"102^Distinct Procedural Service^59", "103^Bilateral Procedure^50"}},
         {"no code", "", "104;", {"104^Reduced Services^52"}},
         {"an unknown number", "^", "999;0;", {}},
     };
