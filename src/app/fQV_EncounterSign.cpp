@@ -13,6 +13,7 @@
 #include "data/rPEK.h"
 #include "data/uCore.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QTextEdit>
 
