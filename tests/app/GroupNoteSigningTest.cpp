@@ -229,6 +229,40 @@ TEST_F(GroupNoteSigning, AnUnattendedCloseSavesTextDeletesEmptyNotesAndAsksNothi
     EXPECT_FALSE(Locked(alfa));
 }
 
+// The signers mode over the right to identify signers and the right to change the cosigner.
+TEST_F(GroupNoteSigning, TheSignersModeFollowsTheNotesTwoRights) {
+    TfrmQVEncounter& page = GroupWithNotes({kAlfa, kGolf, kAlpha});
+    const qint64 own = NoteOf(0), signedNote = NoteOf(1), deleted = NoteOf(2);
+    ASSERT_EQ(RemoteCallText("XTEST SIGN NOTE", {QString::number(signedNote)}), "1");
+    TActionRec deletion;
+    DeleteDocument(deletion, deleted, "");
+    ASSERT_TRUE(deletion.Success) << deletion.Reason.toStdString();
+    const QString question = "Insufficient Authorization: \r\n\r\nWould you like to change the cosigner?";
+    const struct {
+        const char* Case;
+        qint64 Note;
+        bool RefuseRight; // the right to identify signers answered empty
+        int Answer;
+        int Mode;
+        QString Box;
+    } cases[] = {
+        {"both rights", own, false, 0, 3, ""},
+        {"signers only: the note is signed", signedNote, false, 0, 1, ""},
+        {"cosigner only, and the user wants to change him", own, true, mrYes, 2, question},
+        {"cosigner only, and the user does not", own, true, mrNo, -1, question},
+        {"neither: the reason is shown", deleted, false, 0, -1, "Insufficient Authorization: The note does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Boxes.clear();
+        Answers["Insufficient Authorization"] = c.Answer;
+        if (c.RefuseRight)
+            RemoteCall("XTEST FAULT", {QStringLiteral("PEK AUTHORIZATION"), QStringLiteral("EMPTY"), 1});
+        EXPECT_EQ(page.CheckSignerAuthorization(c.Note), c.Mode);
+        EXPECT_EQ(Boxes.join('\n'), c.Box);
+    }
+}
+
 // Reached as users do: the author signed one note meanwhile, so saving says "already signed"
 // and the signers action is offered. The page's own locks survive the action; a note whose
 // rights refuse it is left out and named.
