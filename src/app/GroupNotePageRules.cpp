@@ -70,10 +70,13 @@ TNoteLabels CreatedNoteLabels(const QString& Title) {
             QStringLiteral("A&dditional note text for selected patient.  Title: ") + title};
 }
 
+QString NoteTitleText(const TEditNoteRec& Note) {
+    return Note.TitleName.isEmpty() ? QStringLiteral(" ")
+                                    : kTitle + TitleAsShown(Note.TitleName) + u' ' + SignStatusText(Note.SignStatus);
+}
+
 TNoteLabels PatientNoteLabels(const QString& PatientName, const TEditNoteRec& Note) {
-    const QString t = Note.TitleName.isEmpty()
-                          ? QStringLiteral(" ")
-                          : kTitle + TitleAsShown(Note.TitleName) + u' ' + SignStatusText(Note.SignStatus);
+    const QString t = NoteTitleText(Note);
     return {QStringLiteral("Co&mmon note content for ") + PatientName + t,
             QStringLiteral("A&dditional note text for ") + PatientName + t};
 }

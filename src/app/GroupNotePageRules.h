@@ -39,6 +39,8 @@ struct TNoteLabels {
 TNoteLabels GroupNoteLabels(bool NoteCreated, const QString& Title);
 // Right after the group's notes were created.
 TNoteLabels CreatedNoteLabels(const QString& Title);
+// " Title: " + the title as shown + a blank + its state, or a blank for a note without a title.
+QString NoteTitleText(const TEditNoteRec& Note);
 // One patient's note: the name and, when the note has a title, its title and state.
 TNoteLabels PatientNoteLabels(const QString& PatientName, const TEditNoteRec& Note);
 // "Patient: " + name, or "No Patient selected".

@@ -21,8 +21,8 @@ QString NotePropertiesProblems(const TNotePropertiesInput& In) {
             messages += kCRLF + QStringLiteral("This title requires the selection of an associated surgery case.");
         else if (In.FlagPanel) {
             if (!In.ActionSelected && In.IsNewNote)
-                messages +=
-                    kCRLF + QStringLiteral("Notes of this title require the selection of a patient record flag action.");
+                messages += kCRLF + QStringLiteral("Notes of this title require the selection of a patient "
+                                                   "record flag action.");
             else if (In.ActionSelected && In.ActionHasNote)
                 messages += kCRLF + QStringLiteral("This action has already been assigned to another note.");
         }

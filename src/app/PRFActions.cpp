@@ -4,7 +4,8 @@
 #include "controls/CaptionListView.h"
 #include "net/QLNet.h"
 
-const QString TPRFActions::kListCaption = QStringLiteral("Which Patient Record Flag Action should this Note be linked to?");
+const QString TPRFActions::kListCaption =
+    QStringLiteral("Which Patient Record Flag Action should this Note be linked to?");
 
 void TPRFActions::Load(const QString& DFN, qint64 TitleIEN) {
     FPRFActionList.Clear();

@@ -210,7 +210,8 @@ QMenu* TfrmQVEncounter::NewPopupMenu(QTextEdit* Memo, const QString& PasteCaptio
     menu->addActions({actNewNote, actChangeNote});
     QAction* changeTitle = menu->addAction(QStringLiteral("Change Title"));
     connect(changeTitle, &QAction::triggered, actChangeNote, &QAction::trigger);
-    connect(actChangeNote, &QAction::changed, changeTitle, [=] { changeTitle->setEnabled(actChangeNote->isEnabled()); });
+    connect(actChangeNote, &QAction::changed, changeTitle,
+            [=] { changeTitle->setEnabled(actChangeNote->isEnabled()); });
     menu->addActions({actNewEncounter, actEditEncounter, acSpellCheck, acGrammarCheck, actSaveNoSig, actSignNote});
     menu->addSeparator();
     QAction* copy = menu->addAction(QStringLiteral("&Copy"));
@@ -584,7 +585,7 @@ void TfrmQVEncounter::UpdateNoteLabels(const TPatientData& Data, bool WithEncoun
     const QString name = Data.Patient().Name();
     const TNoteLabels labels = PatientNoteLabels(name, Data.PtNote);
     if (!pnlPatient->isHidden()) {
-        const QString t = labels.BaseNoteInfo.mid(QStringLiteral("Co&mmon note content for ").size() + name.size());
+        const QString t = NoteTitleText(Data.PtNote);
         lblBaseNoteInfo->setText(t);
         lblIndvNoteInfo->setText(t);
         lblIndvNoteInfo->hide();
@@ -647,9 +648,10 @@ namespace {
 
 // The encounter editor's two refusals.
 void EncounterRefused(TJOVData& Data) {
-    ShowMessageBox(EncounterEntry().IsFutureEncounter(Data)
-                       ? QStringLiteral("You can not edit encounter information because the encounter date is in the future.")
-                       : QStringLiteral("You can not edit encounter information because encounter entry has been disabled."),
+    const QString why = EncounterEntry().IsFutureEncounter(Data)
+                            ? QStringLiteral("the encounter date is in the future.")
+                            : QStringLiteral("encounter entry has been disabled.");
+    ShowMessageBox(QStringLiteral("You can not edit encounter information because ") + why,
                    QStringLiteral("Can not edit encounter"), MB_OK | MB_ICONWARNING);
 }
 

@@ -31,8 +31,8 @@ constexpr int kSignNeeded = 1;
 const QString kErrorCreatingNote = QStringLiteral("Error Creating Note");
 
 void AddNoteChange(const TPatientData& Data, qint64 NoteIEN, const QString& Title) {
-    Changes->Add(TChanges::kNote, QString::number(NoteIEN), Title + QStringLiteral(" for patient ") + Data.Patient().Name(),
-                 QString(), kSignNeeded);
+    const QString text = Title + QStringLiteral(" for patient ") + Data.Patient().Name();
+    Changes->Add(TChanges::kNote, QString::number(NoteIEN), text, QString(), kSignNeeded);
 }
 
 // A further patient's note carries the header but none of the first patient's links: they name
@@ -137,8 +137,8 @@ bool TfrmQVEncounter::CreateNotesForGroup(bool ChangeTitle) {
         forceAll();
     const std::vector<TPatientData*> patients = Patients();
     if (patients.empty()) {
-        ShowMessageBox(QStringLiteral("Please select a patient before creating a new note."), QStringLiteral("New Note"),
-                       MB_OK);
+        ShowMessageBox(QStringLiteral("Please select a patient before creating a new note."),
+                       QStringLiteral("New Note"), MB_OK);
         return false;
     }
     TPatientData& first = *patients.front();

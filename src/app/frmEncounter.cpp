@@ -89,9 +89,9 @@ TfrmEncounter::TfrmEncounter(TComponent* AOwner, QWidget* Parent)
       lstAdmit(NewVisitList("lstAdmit", QStringLiteral("3,5,4"), QStringLiteral("20"))),
       cboNewVisit(new TQLComboBox),
       calVisitDate(new TQLDateBox),
-      ckbHistorical(new QCheckBox(QStringLiteral("Historical Visit: a visit that occurred at some time in the past or "
-                                                 "at some other location (possibly non-KW) but is not used for workload "
-                                                 "credit."))),
+      ckbHistorical(new QCheckBox(QStringLiteral("Historical Visit: a visit that occurred at some time in the past "
+                                                 "or at some other location (possibly non-KW) but is not used for "
+                                                 "workload credit."))),
       cmdOK(NewOKButton(nullptr)),
       cmdCancel(NewButton("cmdCancel", QStringLiteral("&Cancel"), nullptr)) {
     SetName(QStringLiteral("frmEncounter"));
@@ -217,7 +217,8 @@ void TfrmEncounter::Open(qint64 DefaultLocation, bool NoLocationNeeded, TTBDateT
     if (FLocationName.isEmpty())
         txtLocation->setText(kNoLocation);
     else
-        ShowLocationText(FVisitCategory != u'H' && FDateTime != 0 ? FormatTBDateTime(kVisitFormat, FDateTime) : QString());
+        ShowLocationText(FVisitCategory != u'H' && FDateTime != 0 ? FormatTBDateTime(kVisitFormat, FDateTime)
+                                                                   : QString());
     FOKPressed = false;
     CLINIC_TXT = QStringLiteral("Clinic Appointments / Visits");
     UpdateClinicCaption();

@@ -163,7 +163,8 @@ TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
     consults->addWidget(lstRequests);
     auto* surgery = new QVBoxLayout(pnlSurgery);
     surgery->addWidget(new QLabel(QStringLiteral("This document title must be associated with a surgery case.")));
-    surgery->addWidget(new QLabel(QStringLiteral("Select one of the following or press cancel and choose a different title.")));
+    surgery->addWidget(
+        new QLabel(QStringLiteral("Select one of the following or press cancel and choose a different title.")));
     surgery->addWidget(lstSurgery);
     auto* flags = new QVBoxLayout(pnlPRF);
     flags->addWidget(lblPRF);
@@ -284,8 +285,9 @@ void TfrmNoteProperties::TitleExit() {
     bool keepConsults = consultTitle;
     if (!pnlConsults->isHidden() && lstRequests->Count() > 0 && !FStarting && !consultTitle) {
         const int answer = ShowMessageBox(
-            QStringLiteral("You currently have unresolved consults awaiting completion.\r\nThe selected title cannot be "
-                           "used to complete consults.\r\nYou must select a Consults title to complete a consult.\r\n\r\n"
+            QStringLiteral("You currently have unresolved consults awaiting completion.\r\nThe selected title "
+                           "cannot be used to complete consults.\r\nYou must select a Consults title to complete a "
+                           "consult.\r\n\r\n"
                            "Answer \"YES\" to continue with this title and not complete a consult.\r\nAnswer \"NO\" to "
                            "select a different title.\r\n\r\nDo you want to use this title and continue?"),
             QStringLiteral("Not a consult title"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
@@ -316,8 +318,9 @@ void TfrmNoteProperties::ShowConsultsPanel(bool Show) {
     for (int i = 0; i < FConsultRequests.Count(); ++i)
         if (!FUnresolvedOnly || kUnresolvedStatuses.contains(Piece(FConsultRequests[i], u'^', 5)))
             lstRequests->Add(FConsultRequests[i]);
-    lblConsult2->setText(FUnresolvedOnly ? QStringLiteral("The following consults are currently awaiting resolution:")
-                                         : QStringLiteral("The following consults are currently available for selection:"));
+    lblConsult2->setText(FUnresolvedOnly
+                             ? QStringLiteral("The following consults are currently awaiting resolution:")
+                             : QStringLiteral("The following consults are currently available for selection:"));
     lblConsult1->setVisible(SelectedTitle() > 0);
     if (remembered > 0)
         lstRequests->SelectByIEN(remembered);

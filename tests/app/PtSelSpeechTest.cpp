@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +74,13 @@ TEST_F(PtSelSpeech, AdditionsRemovalsAndDemographicsAreSpoken) {
     EXPECT_TRUE(page->GroupDemographics()->Memo->toPlainText().startsWith("Name: Zzpatient,Bravo\nSSN: 666-00-1003."));
     EXPECT_TRUE(Spoken("Selected Patient Demographics Name: Zzpatient,Bravo"));
     EXPECT_TRUE(Spoken("Patient added to selected patients list"));
+    QPlainTextEdit& memo = *page->GroupDemographics()->Memo;
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClick(&memo, Qt::Key_Down);
+    EXPECT_TRUE(Spoken("End of Data"));
+    memo.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&memo, Qt::Key_Up);
+    EXPECT_TRUE(Spoken("Start of Data"));
     Add("z1006");
     Add("z1008");
     TfrmQV_SelectedPatients& selected = *page->SelectedPatientsPanel();

@@ -488,6 +488,8 @@ void AnswerDateRange(std::function<void(TQLfrmDateRange& Window)> Act) {
 }
 
 TEST_F(PtSel, AClinicsOwnRangeIsAskedForAndUsed) {
+    // The dialog names its ends relative to the workstation's day: the server's must be the same.
+    ASSERT_EQ(RemoteCallText("XTEST SET CLOCK", {QString::number(DateTimeToTBDateTime(LocalNow()), 'f', 6)}), "1");
     TfrmPtSelOptns& options = *page->GroupOptions();
     options.rgPtList->Button(5)->click();
     options.cboList->SelectByIEN(2001);

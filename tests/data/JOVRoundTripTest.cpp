@@ -349,6 +349,30 @@ TEST_F(JOVRoundTrip, ANoteStandsAloneUntilItsVisitIsStored) {
     EXPECT_FALSE(again.StandAlone());
 }
 
+TEST_F(JOVRoundTrip, TheSummaryListsEachKindThenTheVisitType) {
+    TPatientData record;
+    TJOVData& data = *record.JOVData;
+    data.SetUseEncounter(true);
+    TStringList diagnoses(true), procedures(true);
+    Add<TJOVDiag>(diagnoses, "F32.9", "Depression", "low mood")->Primary = true;
+    Add<TJOVProc>(procedures, "96372", "Therapeutic injection")->Quantity = 2;
+    data.SetDiagnoses(diagnoses, true);
+    data.SetProcedures(procedures, true);
+    TJOVProc visitType;
+    visitType.Code = "90853";
+    visitType.Category = "GROUP VISITS";
+    visitType.Narrative = "GROUP PSYCHOTHERAPY";
+    data.SetVisitType(visitType);
+    data.SetSCRelated(1);
+    data.SetCVRelated(1);
+    const QString text = "\r\nDiagnoses:     \r\n\t Primary^Depression (F32.9)\r\n\t  (low mood)\r\n"
+                         "\r\nProcedures:    \r\n\t2 times Therapeutic injection\r\n"
+                         "\r\nGROUP VISITS GROUP PSYCHOTHERAPY Related to:  Service Connected Condition, Combat Veteran"
+                         " Related\r\n";
+    EXPECT_EQ(record.JOVSummary(), text);
+    EXPECT_EQ(JOVDataText(&data, true), "For multiple patients JOV data is build based on the first one\r\n" + text);
+}
+
 TEST_F(JOVRoundTrip, RefusedSavesRaiseAndStoreNothing) {
     const qint64 alphasNote = NoteAt(kAlpha, 3261223.16);
     TJOVData alphas;
