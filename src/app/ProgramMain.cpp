@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "EncounterEditorEntry.h"
 #include "dQV.h"
 #include "fQV_About.h"
 #include "fQV_MainFrame.h"
@@ -28,6 +29,7 @@ void InitializeModules() {
     InitPageModule();
     InitPtSelModule();
     InitEncounterFrameModule();
+    ConnectEncounterEditor();
 }
 
 void FinalizeModules() {

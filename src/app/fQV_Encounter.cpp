@@ -726,8 +726,6 @@ bool TfrmQVEncounter::EditGroupEncounter(bool Edit) {
     Patient = &first.Patient();
     const QString keptName = first.JOVData->PatientName();
     const qint64 keptNote = first.JOVData->NoteIEN();
-    if (!Edit)
-        first.JOVData->Clear();
     ShowBasicEncounter();
     lblEnctInfo->setText(QStringLiteral("Encounter Data for all patients"));
     txtJOVData->clear();
@@ -737,7 +735,13 @@ bool TfrmQVEncounter::EditGroupEncounter(bool Edit) {
     first.JOVData->SetPatientName(QStringLiteral("Group of %1 Patients").arg(lstPatients->count()));
     bool saved = false;
     if (EncounterEntry().EncounterEntryAllowed(*first.JOVData)) {
-        first.JOVData->CopyJOVData(*editing);
+        // A new group encounter starts empty; the first patient keeps his own items, so that the
+        // group save erases them from his visit.
+        if (Edit)
+            first.JOVData->CopyJOVData(*editing);
+        else
+            editing->Clear();
+        editing->SetPatientName(first.JOVData->PatientName());
         saved = EncounterEntry().EditEncounter(*editing, ForAllPatients);
     } else {
         EncounterRefused(*first.JOVData);
