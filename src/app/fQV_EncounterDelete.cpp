@@ -16,7 +16,8 @@
 
 namespace {
 
-const QString kSignQuestion = QStringLiteral("There are unsigned notes for group patients, would you like to sign them?");
+const QString kSignQuestion =
+    QStringLiteral("There are unsigned notes for group patients, would you like to sign them?");
 
 bool ChangesHoldDocuments() {
     return Changes && !Changes->Documents().empty();
@@ -55,7 +56,8 @@ std::vector<TPatientData*> TfrmQVEncounter::DeleteNotesForGroup(bool OnlyEmpty) 
         if (FUnattended) {
             // Nobody is there to give a reason: such a note stays.
             if (JustifyDeleteRequired(ien)) {
-                LogToRPCLog(QStringLiteral("Note ") + id + QStringLiteral(" needs a reason to be deleted and was kept."),
+                LogToRPCLog(QStringLiteral("Note ") + id +
+                                QStringLiteral(" needs a reason to be deleted and was kept."),
                             QStringLiteral("Delete Note"), true);
                 kept.push_back(data);
                 continue;

@@ -104,8 +104,9 @@ void TfrmQVEncounter::SignNotesForGroup() {
         TActionRec authorization;
         CheckDocumentAuthorization(authorization, note.NoteIEN, action);
         if (!authorization.Success) {
-            preparationErrors += QStringLiteral("\r\nProblem signing \"") + note.TitleName + QStringLiteral("\" note for ") +
-                                 name + QStringLiteral(".\r\nReason: ") + authorization.Reason;
+            preparationErrors += QStringLiteral("\r\nProblem signing \"") + note.TitleName +
+                                 QStringLiteral("\" note for ") + name + QStringLiteral(".\r\nReason: ") +
+                                 authorization.Reason;
             note.SignStatus = 4;
             continue;
         }
@@ -129,7 +130,8 @@ void TfrmQVEncounter::SignNotesForGroup() {
 
     QString code;
     if (signable)
-        AskSignatureCode(QStringLiteral("The signature will be applied to all notes for group patients."), caption, code);
+        AskSignatureCode(QStringLiteral("The signature will be applied to all notes for group patients."), caption,
+                         code);
     if (code.isEmpty()) {
         forceAll();
         return;
@@ -161,8 +163,8 @@ void TfrmQVEncounter::SignNotesForGroup() {
                             QStringLiteral("\r\n");
             }
         } else if (note.NoteIEN > 0 && !note.Lines.isEmpty() && note.SignStatus == 6) {
-            failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. \r\nReason: ") + note.ErrTxt +
-                        QStringLiteral("\r\n");
+            failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. \r\nReason: ") +
+                        note.ErrTxt + QStringLiteral("\r\n");
         } else {
             note.SignStatus = 2;
             failures += QStringLiteral("Patient: ") + data->Patient().Name() +
@@ -191,8 +193,8 @@ void TfrmQVEncounter::LockPageAfterSigning(bool SomethingToReport) {
 int TfrmQVEncounter::CheckSignerAuthorization(qint64 NoteIEN) {
     const TSignerRights rights = UnaskedSignerRights(NoteIEN);
     if (rights.Mode == 2)
-        return ShowMessageBox(rights.Reason + QStringLiteral("\r\n\r\nWould you like to change the cosigner?"), kInsufficient,
-                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == mrYes
+        return ShowMessageBox(rights.Reason + QStringLiteral("\r\n\r\nWould you like to change the cosigner?"),
+                              kInsufficient, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == mrYes
                    ? 2
                    : -1;
     if (rights.Mode < 0)

@@ -72,7 +72,8 @@ protected:
     // Row Index chosen and its own text typed, then back to the group.
     static void OwnText(TfrmQVEncounter& Page, int Index, const QString& Text) {
         QListWidgetItem* row = Page.lstPatients->item(Index);
-        QTest::mouseClick(Page.lstPatients->viewport(), Qt::LeftButton, {}, Page.lstPatients->visualItemRect(row).center());
+        QTest::mouseClick(Page.lstPatients->viewport(), Qt::LeftButton, {},
+                          Page.lstPatients->visualItemRect(row).center());
         Page.memIndvNote->setPlainText(Text);
         Page.actForAllPatients->trigger();
     }
@@ -104,7 +105,9 @@ protected:
     QVariant Stored(const QString& Query, const QVariantList& Values) const {
         return StoredValue(*server, Query, Values);
     }
-    QString Status(qint64 Note) const { return Stored("SELECT status FROM documents WHERE ien = ?", {Note}).toString(); }
+    QString Status(qint64 Note) const {
+        return Stored("SELECT status FROM documents WHERE ien = ?", {Note}).toString();
+    }
     bool Locked(qint64 Note) const {
         return Stored("SELECT count(*) FROM document_locks WHERE ien = ?", {Note}).toInt() > 0;
     }
@@ -316,9 +319,9 @@ TEST_F(GroupNoteSigning, PreparationRefusalsAndServerRefusalsAreNamedTheRestSign
     ASSERT_EQ(Boxes.size(), 2) << Boxes.join('\n').toStdString();
     EXPECT_EQ(Boxes[0], "Signing preparation errors: \r\nProblem signing \"Group Therapy\" note for ZZPATIENT,ALFA.\r\n"
                         "Reason: ");
-    EXPECT_EQ(Boxes[1], QStringLiteral("Quorvel: Note %1 was signed. (ZZPATIENT,ALPHA)\r\n\r\nPatient: ZZPATIENT,ALFA Note "
-                                       "was not confirmed for signing\r\nNote %2 was not signed. \r\nReason: Note "
-                                       "COMPLETED\r\n")
+    EXPECT_EQ(Boxes[1], QStringLiteral("Quorvel: Note %1 was signed. (ZZPATIENT,ALPHA)\r\n\r\nPatient: "
+                                       "ZZPATIENT,ALFA Note was not confirmed for signing\r\nNote %2 was not "
+                                       "signed. \r\nReason: Note COMPLETED\r\n")
                             .arg(alpha)
                             .arg(golf));
     EXPECT_EQ(Status(alfa), "UNSIGNED");

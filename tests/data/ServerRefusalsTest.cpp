@@ -44,7 +44,8 @@ TEST_F(ServerRefusals, SigningNeedsTheLockAndTheSignersOwnCode) {
     // Three wrong codes in a row lock signing, the right code too, until the sign-on lock-out
     // time has passed.
     SignDocument(action, note, Encrypt("DEMOSIG1"));
-    EXPECT_EQ(action.Reason, "Too many wrong electronic signature codes: signing is locked for a while. Try again later.");
+    EXPECT_EQ(action.Reason,
+              "Too many wrong electronic signature codes: signing is locked for a while. Try again later.");
     EXPECT_FALSE(ValidateSignatureCode("DEMOSIG1"));
     std::unique_ptr<TCalvane> other = OtherSession("ZZDEMO,NURSE");
     ASSERT_EQ(CallOn(*other, "XTEST ADVANCE CLOCK", {"601"}), "1");
