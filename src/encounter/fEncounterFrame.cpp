@@ -1,6 +1,7 @@
 #include "fEncounterFrame.h"
 
 #include "fEncounterPages.h"
+#include "fHFSearch.h"
 #include "fJOVBase.h"
 #include "fJOVProvider.h"
 #include "uGroupSave.h"
@@ -544,6 +545,7 @@ void InitEncounterFrameModule() {
 }
 
 void FinalizeEncounterFrameModule() {
+    FreeHealthFactorPicker();
     TJOVEditorHooks& hooks = JOVEditorHooks();
     hooks.EditEncounter = nullptr;
     hooks.EnsurePrimaryProvider = nullptr;
