@@ -22,8 +22,8 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterVisitHandlers(dispatcher);
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
     RegisterNoteLinkHandlers(dispatcher);
-    RegisterVisitHandlers(dispatcher);
 }

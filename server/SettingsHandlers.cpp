@@ -1,13 +1,11 @@
 #include "SettingsHandlers.h"
 
-#include "CipherText.h"
 #include "HalvoStore.h"
 #include "RpcDispatcher.h"
 #include "RpcFault.h"
 #include "SessionState.h"
 #include "SettingsStore.h"
-
-#include "broker/wire/KOFCipher.h"
+#include "SignatureCodeGuard.h"
 
 namespace {
 
@@ -56,11 +54,9 @@ RpcResult IdtValidText(RpcContext& context) {
 }
 
 RpcResult ValidSignature(RpcContext& context) {
-    const QString enciphered = context.Params.Text(1);
     const qint64 duz = SignedOnUser(context);
-    const bool valid = IsEnciphered(enciphered) &&
-                       SettingsStore(context.Store).SignatureCodeMatches(duz, Decrypt(enciphered));
-    return WireReply::Value(Flag(valid));
+    const SignatureCodeCheck check = CheckSignatureCode(context, duz, context.Params.Text(1));
+    return WireReply::Value(Flag(check == SignatureCodeCheck::Accepted));
 }
 
 // For the call-log window of a developer, and never a secret: what the session itself knows.

@@ -1,15 +1,14 @@
 #include "SigningHandlers.h"
 
-#include "CipherText.h"
 #include "ClinicalCalls.h"
 #include "ClinicianStore.h"
 #include "DocumentRules.h"
 #include "HalvoStore.h"
 #include "RpcDispatcher.h"
 #include "ServerClock.h"
-#include "SettingsStore.h"
+#include "SignatureCodeGuard.h"
 
-#include "broker/wire/KOFCipher.h"
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +23,10 @@ DocumentRules Rules(RpcContext& context) {
 }
 
 const QString kNoNote = QStringLiteral("The note does not exist.");
+
+bool HasText(const QStringList& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) { return !line.trimmed().isEmpty(); });
+}
 
 RpcResult Authorization(RpcContext& context) {
     const std::optional<StoredDocument> note = NoteParam(context);
@@ -54,13 +57,23 @@ RpcResult Sign(RpcContext& context) {
     QString refusal = rules.SigningRefusal(*note, action);
     if (refusal.isEmpty() && !HoldsLock(context, note->Ien))
         refusal = QStringLiteral("You must lock this note before signing it.");
-    const QString code = context.Params.Text(2);
-    if (refusal.isEmpty() &&
-        !(IsEnciphered(code) && SettingsStore(context.Store).SignatureCodeMatches(duz, Decrypt(code))))
-        refusal = QStringLiteral("The electronic signature code is not correct.");
+    DocumentStore documents(context.Store);
+    if (refusal.isEmpty() && !HasText(documents.Text(note->Ien)))
+        refusal = QStringLiteral("A note without text cannot be signed.");
+    if (refusal.isEmpty()) {
+        switch (CheckSignatureCode(context, duz, context.Params.Text(2))) {
+        case SignatureCodeCheck::Accepted:
+            break;
+        case SignatureCodeCheck::Wrong:
+            refusal = QStringLiteral("The electronic signature code is not correct.");
+            break;
+        case SignatureCodeCheck::LockedOut:
+            refusal = kSignatureLockedOut;
+            break;
+        }
+    }
     if (!refusal.isEmpty())
         return WireReply::Value(QStringLiteral("1^") + refusal);
-    DocumentStore documents(context.Store);
     if (action == DocumentRules::Signing::Cosignature)
         documents.MarkCosigned(note->Ien, duz, context.Clock.Now());
     else

@@ -9,7 +9,9 @@ class RpcDispatcher;
 //   "PEK WHICH SIGNATURE ACTION" (note)   SIGNATURE or COSIGNATURE
 //   "PEK HAS AUTHOR SIGNED?" (note, DUZ)   "1" once the author signed, or when DUZ is the author
 //   "PEK SIGN RECORD" (note, enciphered signature code)   "0", or "1^reason": the code must be
-//                                 the user's, the user the signer, the lock this session's
+//                                 the user's, the user the signer, the lock this session's,
+//                                 the note's text not empty; wrong codes lock signing
+//                                 (SignatureCodeGuard.h)
 //   "PEK JUSTIFY DELETE?" (note)  "1" for a signed note, which is deleted only with a reason
 //   "PEK DELETE RECORD" (note, reason "", "P" or "A")   "0", or "1^reason": the author deletes
 //                                 a note he holds the lock of

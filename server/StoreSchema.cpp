@@ -382,6 +382,12 @@ const QList<QStringList>& Migrations() {
                            " reason TEXT NOT NULL)"),
             QStringLiteral("CREATE TABLE inactive_persons (duz INTEGER PRIMARY KEY)"),
         },
+        // The electronic signature code locks like the sign-on: wrong codes in a row, counted
+        // across sessions, and the moment the lock ends.
+        {
+            QStringLiteral("ALTER TABLE users ADD COLUMN failed_signatures INTEGER NOT NULL DEFAULT 0"),
+            QStringLiteral("ALTER TABLE users ADD COLUMN signature_locked_until INTEGER NOT NULL DEFAULT 0"),
+        },
     };
     return migrations;
 }

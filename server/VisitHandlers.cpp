@@ -89,10 +89,15 @@ RpcResult Save(RpcContext& context) {
     return WireReply::Value(QStringLiteral("1"));
 }
 
+// A note whose visit holds no encounter yet still names where and when it was: its header alone.
 RpcResult EncounterForNote(RpcContext& context) {
     SignedOnUser(context);
-    const std::optional<StoredVisit> visit = FindVisit(context, RequestedVisit(context, 3));
-    return WireReply::Lines(visit ? VisitStore(context.Store).EncounterLines(*visit) : QStringList());
+    const std::optional<VisitKey> key = RequestedVisit(context, 3);
+    if (const std::optional<StoredVisit> visit = FindVisit(context, key))
+        return WireReply::Lines(VisitStore(context.Store).EncounterLines(*visit));
+    if (!key || context.Params.Text(1).toLongLong() <= 0)
+        return WireReply::Lines({});
+    return WireReply::Lines({QStringLiteral("HDR^0^^%1;%2;%3").arg(key->Location).arg(key->Date, key->Category)});
 }
 
 RpcResult VisitOfNote(RpcContext& context) {

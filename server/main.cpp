@@ -13,8 +13,10 @@
 #include "ServerOptions.h"
 #include "SettingsHandlers.h"
 #include "ShutdownSignals.h"
+#include "EncounterTestHandlers.h"
 #include "XTestHandlers.h"
 #include "XTestHooks.h"
+#include "XTestNoteHandlers.h"
 #include "ZepHandlers.h"
 
 #include "platform/Exception.h"
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
         RegisterClinicalHandlers(dispatcher);
         if (options.Testing) {
             RegisterXTestHandlers(dispatcher);
+            RegisterEncounterTestHandlers(dispatcher);
             RegisterXTestHooks(dispatcher);
+            RegisterXTestNoteHandlers(dispatcher);
         }
 
         HalvoListener listener(dispatcher);

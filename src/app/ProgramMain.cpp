@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "EncounterEditorEntry.h"
 #include "dQV.h"
 #include "fQV_About.h"
 #include "fQV_MainFrame.h"
@@ -12,6 +13,7 @@
 #include "access/KW508AccessibilityRouter.h"
 #include "common/VersionHelpers.h"
 #include "data/uCore.h"
+#include "encounter/fEncounterFrame.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
 #include "net/SharedCalvane.h"
@@ -26,10 +28,13 @@ void InitializeModules() {
     InitBase508FormModule();
     InitPageModule();
     InitPtSelModule();
+    InitEncounterFrameModule();
+    ConnectEncounterEditor();
 }
 
 void FinalizeModules() {
     StopInactivityTimer();
+    FinalizeEncounterFrameModule();
     FinalizeBase508FormModule();
     FinalizeAccessibilityRouter();
 }

@@ -14,6 +14,7 @@
 #include "controls/ActionButton.h"
 #include "controls/GuardedHandler.h"
 #include "controls/uQV_Utils.h"
+#include "data/CurrentEncounterData.h"
 #include "data/JOVData.h"
 #include "data/oQV_PtData.h"
 #include "data/rEntryNames.h"
@@ -146,7 +147,15 @@ void TfrmQVEncounter::BuildActions() {
              actChangeNote->setEnabled(FNotesCreated);
          }},
         {actSaveNoSig, "actSaveNoSig", "Save note without signing", [this] { SaveNoSigExecute(); }},
-        {actSignNote, "actSignNote", "Sign note(s)", {}},
+        {actSignNote, "actSignNote", "Sign note(s)",
+         [this] {
+             actSignNote->setEnabled(false);
+             struct TStatusAfter {
+                 TfrmQVEncounter* Page;
+                 ~TStatusAfter() { Page->setActionStatus(nullptr, ForAllPatients); }
+             } after{this};
+             SignNotesForGroup();
+         }},
         {actForAllPatients, "actForAllPatients", "Select all patients", [this] { ForAllPatientsExecute(); }},
         {actNewEncounter, "actNewEncounter", "New encounter input dialog",
          [this] {
@@ -162,7 +171,8 @@ void TfrmQVEncounter::BuildActions() {
                  EditPatientEncounter();
              actEditEncounter->setEnabled(FEncountersCreated);
          }},
-        {actIdentifyAdditionalSigner, "actIdentifyAdditionalSigner", "Select additional signers", {}},
+        {actIdentifyAdditionalSigner, "actIdentifyAdditionalSigner", "Select additional signers",
+         [this] { IdentifyAdditionalSigners(); }},
         {acUpdateBasicEncounter, "acUpdateBasicEncounter", "Update Provider, location and visit date",
          [this] { UpdateBasicEncounter(); }},
         {acErase, "acErase", "Erase encounter data for selected patient(s)", [this] { EraseEncounters(); }},
@@ -174,8 +184,7 @@ void TfrmQVEncounter::BuildActions() {
         {acBackToSelection, "acBackToSelection", "", [this] { BackToSelection(); }},
         {acStartOver, "acStartOver", "", [this] { DoStartOver(); }},
     };
-    // Signing, additional signers and spelling have routines of their own, which connect to
-    // their actions when they come.
+    // Spelling has routines of its own, which connect to their actions when they come.
     for (const auto& a : actions) {
         a.Action->setObjectName(QString::fromLatin1(a.Name));
         a.Action->setToolTip(QString::fromLatin1(a.Hint));
@@ -717,8 +726,6 @@ bool TfrmQVEncounter::EditGroupEncounter(bool Edit) {
     Patient = &first.Patient();
     const QString keptName = first.JOVData->PatientName();
     const qint64 keptNote = first.JOVData->NoteIEN();
-    if (!Edit)
-        first.JOVData->Clear();
     ShowBasicEncounter();
     lblEnctInfo->setText(QStringLiteral("Encounter Data for all patients"));
     txtJOVData->clear();
@@ -728,7 +735,13 @@ bool TfrmQVEncounter::EditGroupEncounter(bool Edit) {
     first.JOVData->SetPatientName(QStringLiteral("Group of %1 Patients").arg(lstPatients->count()));
     bool saved = false;
     if (EncounterEntry().EncounterEntryAllowed(*first.JOVData)) {
-        first.JOVData->CopyJOVData(*editing);
+        // A new group encounter starts empty; the first patient keeps his own items, so that the
+        // group save erases them from his visit.
+        if (Edit)
+            first.JOVData->CopyJOVData(*editing);
+        else
+            editing->Clear();
+        editing->SetPatientName(first.JOVData->PatientName());
         saved = EncounterEntry().EditEncounter(*editing, ForAllPatients);
     } else {
         EncounterRefused(*first.JOVData);
@@ -806,8 +819,7 @@ void TfrmQVEncounter::SetBaseNoteHeight(int Value) {
 }
 
 void TfrmQVEncounter::DoStartOver() {
-    // The signing issue's step: notes of the group are finished first.
-    CloseGroupNotes(false);
+    StartOverNotes();
     SelectedPatients.clear();
     if (Changes)
         Changes->Clear();
@@ -828,8 +840,9 @@ void TfrmQVEncounter::DoStartOver() {
     CurrentNoteRec = TEditNoteRec{};
     if (Encounter)
         Encounter->Clear();
+    if (TJOVData* edited = CurrentEncounterData())
+        edited->Clear();
     if (auto* main = qobject_cast<TfrmQVMainFrame*>(MainForm()))
         main->SwitchTo(main->SelectionPage());
 }
 
-void TfrmQVEncounter::CloseGroupNotes(bool Unattended) {}

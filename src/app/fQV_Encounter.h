@@ -77,6 +77,22 @@ public:
     // Both memos' texts into the notes, as leaving them would.
     void StoreEditorTexts();
 
+    // Signing: every unsigned note with text, one signature code for all.
+    void SignNotesForGroup();
+    void LockPageAfterSigning(bool SomethingToReport);
+    // 1 additional signers only, 2 cosigner only, 3 both, -1 nothing may change.
+    int CheckSignerAuthorization(qint64 NoteIEN);
+    // The page holds the note's lock, or has just taken it; a refusal is shown.
+    bool LockNoteIfNeeded(qint64 NoteIEN);
+    void IdentifyAdditionalSigners();
+    // Deletes the group's notes (only those without text when OnlyEmpty), each with its
+    // encounter data; a deleted note's number and status become 0. The notes it meant to
+    // delete but could not.
+    std::vector<TPatientData*> DeleteNotesForGroup(bool OnlyEmpty);
+    // Every note of the group is checked first (right, reason, lock); unless all pass nothing is
+    // deleted and the locks the check took are given back. The notes that stay.
+    std::vector<TPatientData*> DeleteAllNotesOrNone();
+
     QAction* const actNewNote;
     QAction* const actChangeNote;
     QAction* const actSaveNoSig;
@@ -155,6 +171,17 @@ private:
     // Creation of one patient's note, locked at once; "" or why it failed.
     QString CreateAndLockNote(TPatientData& Data, TEditNoteRec& Note);
 
+    // Unsigned notes with text are signed or saved, the empty ones deleted; unattended, saved
+    // without a question.
+    void FinishUnsignedNotes(bool Unattended);
+    // A start over's first step: without unsigned text every note goes, else as closing does.
+    void StartOverNotes();
+    // The deletion proper of a note that passed its checks; False when the server refused it.
+    bool DeleteCheckedNote(TPatientData& Data, const QString& Reason);
+    // A message shown, or written to the call log while nobody is there to answer.
+    void Tell(const QString& Text, const QString& Caption, int Flags);
+
+    bool FUnattended = false;
     bool FNotesCreated = false;
     bool FEncountersCreated = false;
     bool FBasicEncounterCreated = false;

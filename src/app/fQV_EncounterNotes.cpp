@@ -35,6 +35,18 @@ void AddNoteChange(const TPatientData& Data, qint64 NoteIEN, const QString& Titl
     Changes->Add(TChanges::kNote, QString::number(NoteIEN), text, QString(), kSignNeeded);
 }
 
+// "" once the page holds the lock of the patient's unsigned note again, with its change entry;
+// otherwise why not.
+QString RelockUnsignedNote(const TPatientData& Data) {
+    const TEditNoteRec& note = Data.PtNote;
+    if (note.NoteIEN <= 0 || note.SignStatus == 3 || Changes->Exist(TChanges::kNote, QString::number(note.NoteIEN)))
+        return {};
+    if (QString refused = LockDocument(note.NoteIEN); !refused.isEmpty())
+        return refused;
+    AddNoteChange(Data, note.NoteIEN, note.TitleName);
+    return {};
+}
+
 // A further patient's note carries the header but none of the first patient's links: they name
 // that patient's request, case or flag action.
 TEditNoteRec HeaderWithoutLinks(const TEditNoteRec& Header) {
@@ -238,16 +250,21 @@ bool TfrmQVEncounter::ChangeGroupNoteTitle() {
                        QStringLiteral("Warning"), MB_OKCANCEL | MB_ICONWARNING) == mrCancel)
         return false;
     forceAll();
-    // Every note must be deleted before a new one is made; the deletion is the signing and
-    // deletion routines' to do, and until they do, every note stays and nothing is created.
-    QString kept;
-    for (const TPatientData* data : patients)
-        if (data->PtNote.NoteIEN > 0)
-            kept += QStringLiteral("\r\nNote ") + QString::number(data->PtNote.NoteIEN) + QStringLiteral(" (") +
-                    data->Patient().Name() + u')';
-    ShowMessageBox(QStringLiteral("The title was not changed. These notes could not be deleted:") + kept,
-                   QStringLiteral("Change Note"), MB_OK | MB_ICONWARNING);
-    return false;
+    // A note that stays would get a twin beside it: the new title comes only once every old
+    // note is gone.
+    const std::vector<TPatientData*> kept = DeleteAllNotesOrNone();
+    if (!kept.empty()) {
+        QString names;
+        for (const TPatientData* data : kept)
+            names += QStringLiteral("\r\nNote ") + QString::number(data->PtNote.NoteIEN) + QStringLiteral(" (") +
+                     data->Patient().Name() + u')';
+        ShowMessageBox(QStringLiteral("The title was not changed. These notes could not be deleted:") + names,
+                       QStringLiteral("Change Note"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    UpdateBasicEncounter();
+    SetNotesCreated(CreateNotesForGroup(true));
+    return FNotesCreated;
 }
 
 void TfrmQVEncounter::SaveNotesForGroup(QString& ErrorText) {
@@ -263,12 +280,17 @@ void TfrmQVEncounter::SaveNotesForGroup(QString& ErrorText) {
         Patient = &data->Patient();
         QString error;
         if (note.NoteIEN != 0) {
-            TCreatedDoc result;
-            UpdateDocument(result, note, note.NoteIEN);
-            error = result.ErrorText;
+            // A sign run's end unlocked every note; the server saves none without its lock.
+            error = RelockUnsignedNote(*data);
+            if (error.isEmpty()) {
+                TCreatedDoc result;
+                UpdateDocument(result, note, note.NoteIEN);
+                error = result.ErrorText;
+            }
         } else {
             error = QStringLiteral("Invalid Note ID \"0\"");
         }
+        note.ErrTxt = error;
         if (!error.isEmpty()) {
             ErrorText += error + QStringLiteral("\r\n");
             note.SignStatus = error.contains(QStringLiteral("already signed")) ? 3 : 6;

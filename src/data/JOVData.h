@@ -45,6 +45,7 @@ public:
     QChar VisitCategory() const { return FEncSvcCat; }
     void SetVisitCategory(QChar Value) { FEncSvcCat = Value; }
     bool Inpatient() const { return FEncInpatient; }
+    void SetInpatient(bool Value) { FEncInpatient = Value; }
     bool UseEncounter() const { return FEncUseCurr; }
     // True takes the current encounter's place, time, category and stand-alone flag, and the
     // current patient's inpatient flag (False without a patient); False clears them.

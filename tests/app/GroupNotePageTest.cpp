@@ -6,15 +6,17 @@
 #include "app/fQV_Encounter.h"
 #include "app/fQV_GroupEncounter.h"
 #include "app/fQV_PtSel.h"
+#include "app/frmEncounter.h"
+#include "app/frmNoteDelReason.h"
 #include "app/frmNoteProperties.h"
 #include "controls/CaptionListView.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLDateBox.h"
-#include "broker/wire/KOFCipher.h"
 #include "data/JOVData.h"
 #include "data/rPEK.h"
 #include "data/oQV_PtData.h"
 #include "data/rJOVCodeSets.h"
+#include "data/rServerDate.h"
 #include "data/uCore.h"
 #include "net/QLNet.h"
 #include "net/ServerDates.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -171,9 +174,8 @@ TEST_F(GroupNotePage, SavingWithoutTextSendsNothingAndEveryNoteGetsItsState) {
     page.SaveNotesForGroup(errors);
     EXPECT_EQ(errors, "Empty notes can not be signed");
 
-    TActionRec signature;
-    SignDocument(signature, Data(1).PtNote.NoteIEN, Encrypt("DEMOSIG1"));
-    ASSERT_TRUE(signature.Success) << signature.Reason.toStdString();
+    // Signed meanwhile by its author: halvod signs no note without text through the client.
+    ASSERT_EQ(RemoteCallText("XTEST SIGN NOTE", {QString::number(Data(1).PtNote.NoteIEN)}), "1");
     Data(2).PtNote.NoteIEN = 0;
     page.memCommNote->setPlainText("Shared.");
     page.SaveNotesForGroup(errors);
@@ -282,18 +284,72 @@ TEST_F(GroupNotePage, AGroupOfOneOpensOnThatPatient) {
     EXPECT_EQ(page.lblEnctInfo->text(), "Encounter data for ZZPATIENT,ALFA");
 }
 
-TEST_F(GroupNotePage, ChangeNoteKeepsEveryNoteUntilTheyCanBeDeleted) {
+// The title change deletes every note and its encounter data before it creates the new ones,
+// or, when one note cannot go, deletes none and creates nothing.
+TEST_F(GroupNotePage, ChangeNoteReplacesEveryNoteOrNone) {
     TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
+    const qint64 alfa = Data(0).PtNote.NoteIEN, golf = Data(1).PtNote.NoteIEN;
+    const auto status = [this](qint64 Note) {
+        return Stored("SELECT status FROM documents WHERE ien = ?", {Note}).toString();
+    };
+
+    // A signed note asks for a reason; cancelling it keeps every note.
+    ASSERT_EQ(RemoteCallText("XTEST SIGN NOTE", {QString::number(golf)}), "1");
+    const int notesBefore = NotesOf("100002");
+    Boxes.clear();
+    {
+        TModalWindowAnswers<TfrmNoteDelReason> reason({[](TfrmNoteDelReason& Dialog) { Dialog.cmdCancel->click(); }});
+        page.actChangeNote->trigger();
+    }
+    EXPECT_EQ(Boxes.last(), QStringLiteral("Change Note: The title was not changed. These notes could not be deleted:"
+                                           "\r\nNote %1 (ZZPATIENT,GOLF)")
+                                .arg(golf));
+    EXPECT_EQ(status(alfa), "UNSIGNED") << "nothing is deleted unless everything can be";
+    EXPECT_EQ(Stored("SELECT count(*) FROM document_locks WHERE ien = ?", {alfa}).toInt(), 1);
+    EXPECT_EQ(NotesOf("100002"), notesBefore) << "nothing created";
+}
+
+TEST_F(GroupNotePage, ChangeNoteDeletesEveryNoteThenCreatesTheNewOnes) {
+    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    ASSERT_TRUE(NewNote(page));
+    const qint64 alfa = Data(0).PtNote.NoteIEN, golf = Data(1).PtNote.NoteIEN;
+    Boxes.clear();
+    TModalWindowAnswers<TfrmEncounter> visit({[](TfrmEncounter& Dialog) {
+        Dialog.cboNewVisit->InitLongList("ZZ GROUP");
+        ASSERT_GE(Dialog.cboNewVisit->SelectByIEN(2001), 0);
+        Dialog.calVisitDate->SetTBDateTime(FetchServerNow());
+        Dialog.NewVisitChange();
+        Dialog.OKClick();
+    }});
+    TModalWindowAnswers<TfrmNoteProperties> properties({[](TfrmNoteProperties& Dialog) { Dialog.OKClick(); }});
+    page.actChangeNote->trigger();
+    EXPECT_EQ(properties.Shown(), 1) << "the properties dialog is always shown";
+    for (qint64 old : {alfa, golf})
+        EXPECT_EQ(Stored("SELECT status FROM documents WHERE ien = ?", {old}).toString(), "DELETED");
+    for (int i : {0, 1}) {
+        EXPECT_GT(Data(i).PtNote.NoteIEN, golf) << "a new note";
+        EXPECT_EQ(Stored("SELECT count(*) FROM document_locks WHERE ien = ?", {Data(i).PtNote.NoteIEN}).toInt(), 1);
+    }
+    EXPECT_TRUE(page.NotesCreated());
+    EXPECT_EQ(Changes->Documents().size(), 2u);
+}
+
+TEST_F(GroupNotePage, ChangeNoteNamesTheNoteTheServerKept) {
+    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    ASSERT_TRUE(NewNote(page));
+    const qint64 alfa = Data(0).PtNote.NoteIEN, golf = Data(1).PtNote.NoteIEN;
+    RemoteCall("XTEST FAULT", {QStringLiteral("PEK DELETE RECORD"), QStringLiteral("EMPTY"), 1});
+    const int notesBefore = NotesOf("100008");
     Boxes.clear();
     page.actChangeNote->trigger();
     EXPECT_EQ(Boxes.last(), QStringLiteral("Change Note: The title was not changed. These notes could not be deleted:"
-                                           "\r\nNote %1 (ZZPATIENT,ALFA)\r\nNote %2 (ZZPATIENT,GOLF)")
-                                .arg(Data(0).PtNote.NoteIEN)
-                                .arg(Data(1).PtNote.NoteIEN));
-    EXPECT_TRUE(page.NotesCreated());
-    EXPECT_TRUE(page.actChangeNote->isEnabled());
-    EXPECT_EQ(Changes->Documents().size(), 2u);
+                                           "\r\nNote %1 (ZZPATIENT,ALFA)")
+                                .arg(alfa));
+    EXPECT_EQ(Stored("SELECT status FROM documents WHERE ien = ?", {golf}).toString(), "DELETED");
+    EXPECT_EQ(Data(1).PtNote.NoteIEN, 0) << "saving would send the deleted note";
+    EXPECT_EQ(Data(0).PtNote.NoteIEN, alfa);
+    EXPECT_EQ(NotesOf("100008"), notesBefore) << "nothing created";
 }
 
 TEST_F(GroupNotePage, StartingANewGroupEmptiesWhatThePageHeld) {

@@ -3,6 +3,7 @@
 #include "ClinicalSession.h"
 
 #include "broker/wire/KOFCipher.h"
+#include "data/rCore.h"
 #include "data/rPEK.h"
 #include "data/uCore.h"
 
@@ -25,7 +26,7 @@ protected:
 };
 
 TEST_F(ServerRefusals, SigningNeedsTheLockAndTheSignersOwnCode) {
-    const qint64 note = CreatedNote(kAlpha);
+    const qint64 note = CreatedNote(kAlpha, {"Text to sign."});
     UnlockDocument(note);
     TActionRec action;
     SignDocument(action, note, Encrypt("DEMOSIG1"));
@@ -39,6 +40,65 @@ TEST_F(ServerRefusals, SigningNeedsTheLockAndTheSignersOwnCode) {
         EXPECT_EQ(action.Reason, "The electronic signature code is not correct.");
     }
     EXPECT_EQ(Stored("SELECT status FROM documents WHERE ien = ?", {note}).toString(), "UNSIGNED");
+
+    // Three wrong codes in a row lock signing, the right code too, until the sign-on lock-out
+    // time has passed.
+    SignDocument(action, note, Encrypt("DEMOSIG1"));
+    EXPECT_EQ(action.Reason,
+              "Too many wrong electronic signature codes: signing is locked for a while. Try again later.");
+    EXPECT_FALSE(ValidateSignatureCode("DEMOSIG1"));
+    std::unique_ptr<TCalvane> other = OtherSession("ZZDEMO,NURSE");
+    ASSERT_EQ(CallOn(*other, "XTEST ADVANCE CLOCK", {"601"}), "1");
+    SignDocument(action, note, Encrypt("DEMOSIG1"));
+    EXPECT_TRUE(action.Success) << action.Reason.toStdString();
+}
+
+// The count runs across sessions and prompts alike, and only a right code outside the lock
+// clears it.
+TEST_F(ServerRefusals, WrongSignatureCodesCountAcrossSessionsUntilARightOne) {
+    std::unique_ptr<TCalvane> other = OtherSession("ZZDEMO,PROVIDER");
+    const QString wrong = Encrypt("DEMOSIG2");
+    EXPECT_FALSE(ValidateSignatureCode("DEMOSIG2"));
+    EXPECT_EQ(CallOn(*other, "QLWU VALIDSIG", {wrong}), "0");
+    EXPECT_TRUE(ValidateSignatureCode("DEMOSIG1")) << "two wrong codes do not lock";
+    EXPECT_FALSE(ValidateSignatureCode("DEMOSIG2"));
+    EXPECT_EQ(CallOn(*other, "QLWU VALIDSIG", {wrong}), "0");
+    EXPECT_EQ(CallOn(*other, "QLWU VALIDSIG", {Encrypt("DEMOSIG1")}), "1") << "the right code cleared the count";
+
+    const qint64 note = CreatedNote(kAlpha, {"Text to sign."});
+    TActionRec action;
+    SignDocument(action, note, wrong);
+    EXPECT_FALSE(ValidateSignatureCode("DEMOSIG2"));
+    EXPECT_EQ(CallOn(*other, "QLWU VALIDSIG", {wrong}), "0");
+    EXPECT_FALSE(ValidateSignatureCode("DEMOSIG1")) << "locked, the right code too";
+    EXPECT_EQ(CallOn(*other, "QLWU VALIDSIG", {Encrypt("DEMOSIG1")}), "0") << "locked in every session";
+    SignDocument(action, note, Encrypt("DEMOSIG1"));
+    EXPECT_FALSE(action.Success);
+    EXPECT_EQ(Stored("SELECT status FROM documents WHERE ien = ?", {note}).toString(), "UNSIGNED");
+    ASSERT_EQ(CallOn(*other, "XTEST ADVANCE CLOCK", {"601"}), "1");
+    EXPECT_TRUE(ValidateSignatureCode("DEMOSIG1"));
+}
+
+TEST_F(ServerRefusals, ANoteWithoutTextIsNotSigned) {
+    for (const QStringList& lines : {QStringList{}, QStringList{"", "   "}}) {
+        const qint64 note = CreatedNote(kAlpha, lines);
+        TActionRec action;
+        SignDocument(action, note, Encrypt("DEMOSIG1"));
+        EXPECT_FALSE(action.Success);
+        EXPECT_EQ(action.Reason, "A note without text cannot be signed.");
+        EXPECT_EQ(Stored("SELECT status FROM documents WHERE ien = ?", {note}).toString(), "UNSIGNED");
+    }
+}
+
+// What another user does meanwhile: the author signs the note while we hold its lock.
+TEST_F(ServerRefusals, TheTestProcedureSignsANoteAsItsAuthorWhoeverHoldsTheLock) {
+    const qint64 note = CreatedNote(kAlpha);
+    std::unique_ptr<TCalvane> other = OtherSession("ZZDEMO,NURSE");
+    EXPECT_EQ(CallOn(*other, "XTEST SIGN NOTE", {QString::number(note)}), "1");
+    EXPECT_EQ(Stored("SELECT status FROM documents WHERE ien = ?", {note}).toString(), "COMPLETED");
+    EXPECT_EQ(Stored("SELECT signed_by FROM documents WHERE ien = ?", {note}).toLongLong(), kProvider);
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM document_locks WHERE ien = ?", {note}).toInt(), 1) << "our lock stays";
+    EXPECT_EQ(CallOn(*other, "XTEST SIGN NOTE", {QString::number(note)}), "0^The note is not an unsigned note.");
 }
 
 TEST_F(ServerRefusals, ASignedNoteKeepsItsTextAndTitle) {
@@ -94,7 +154,7 @@ TEST_F(ServerRefusals, ASignedNoteStillTakesAdditionalSigners) {
 // authorised cosigner is taken, and the author may change him while the note waits.
 TEST_F(ServerRefusals, ACosignerMustBeAuthorisedAndCosignsOnlyWhatTheAuthorSigned) {
     SignOnAs("ZZDEMO,NURSE");
-    const qint64 note = CreatedNote(kAlpha);
+    const qint64 note = CreatedNote(kAlpha, {"The nurse's text."});
     TActionRec action;
     SignDocument(action, note, Encrypt("DEMOSIG2"));
     EXPECT_EQ(action.Reason, "This note needs an expected cosigner before it can be signed.");

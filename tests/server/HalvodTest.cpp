@@ -265,8 +265,11 @@ const QStringList kSignonSeed = {QStringLiteral("--seed"), QStringLiteral(SIGNON
 
 TEST_F(Halvod, WithoutTestingTheFixtureDoesNotExist) {
     HalvodProcess server(kSignonSeed);
-    EXPECT_EQ(SignedOnClient(server)->Exchange(CallMessage("XTEST ECHO")),
-              Bytes("\0\0\x18Remote procedure 'XTEST ECHO' doesn't exist on the server.\x04"));
+    const auto client = SignedOnClient(server);
+    for (const char* name : {"XTEST ECHO", "XTEST SIGN NOTE"})
+        EXPECT_EQ(client->Exchange(CallMessage(name, {Literal("1")})),
+                  Bytes("\0\0\x18Remote procedure '") + name + Bytes("' doesn't exist on the server.\x04"))
+            << name;
 }
 
 TEST_F(Halvod, OpenIsForTestsOnly) {
