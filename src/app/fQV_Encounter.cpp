@@ -551,6 +551,9 @@ void TfrmQVEncounter::forceAll() {
 }
 
 void TfrmQVEncounter::ForAllPatientsExecute() {
+    // The memos are stored under the mode they were typed in: stored after the switch, the
+    // group's text would reach only the current row's patient.
+    StoreEditorTexts();
     ForAllPatients = actForAllPatients->isChecked();
     doForAll(ForAllPatients);
 }

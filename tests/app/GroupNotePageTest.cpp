@@ -264,9 +264,9 @@ TEST_F(GroupNotePage, OnlyTheFirstPatientsNoteIsLinkedToHisConsult) {
 TEST_F(GroupNotePage, DifferentSharedTextsAreLeftAsTheyAre) {
     TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
+    page.actForAllPatients->trigger(); // to single-patient mode, where the shared memo is read-only
     StoreCommonText(Data(0).PtNote, {"first's own version"});
     StoreCommonText(Data(1).PtNote, {"second's own version"});
-    page.actForAllPatients->trigger(); // to single-patient mode
     page.actForAllPatients->trigger(); // and back
     EXPECT_TRUE(page.memCommNote->toPlainText().isEmpty());
     page.StoreEditorTexts();
@@ -275,6 +275,18 @@ TEST_F(GroupNotePage, DifferentSharedTextsAreLeftAsTheyAre) {
     page.memCommNote->setPlainText("typed for all");
     page.StoreEditorTexts();
     EXPECT_EQ(Data(1).PtNote.Lines, QStringList{"typed for all"}) << "what is typed is stored as written";
+}
+
+// Text typed for the group reaches every patient when the user leaves group mode by its own
+// action, not only the patient whose row happens to be current.
+TEST_F(GroupNotePage, LeavingGroupModeStoresTheSharedTextForEveryone) {
+    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    ASSERT_TRUE(NewNote(page));
+    page.memCommNote->setPlainText("typed for all");
+    page.actForAllPatients->trigger(); // to single-patient mode
+    EXPECT_FALSE(ForAllPatients);
+    EXPECT_EQ(Data(0).PtNote.GenLines, QStringList{"typed for all"});
+    EXPECT_EQ(Data(1).PtNote.GenLines, QStringList{"typed for all"});
 }
 
 TEST_F(GroupNotePage, AGroupOfOneOpensOnThatPatient) {
