@@ -7,6 +7,7 @@
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
+#include "ProblemEditHandlers.h"
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
@@ -22,4 +23,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterConsultHandlers(dispatcher);
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
+    RegisterProblemEditHandlers(dispatcher);
 }

@@ -303,6 +303,14 @@ const QList<QStringList>& Migrations() {
                            " entered_by INTEGER NOT NULL,"
                            " comment TEXT NOT NULL DEFAULT '')"),
         },
+        {
+            // What revisions of active problems changed, field by field.
+            QStringLiteral("CREATE TABLE problem_edits ("
+                           " ien INTEGER NOT NULL,"
+                           " field TEXT NOT NULL,"
+                           " value TEXT NOT NULL,"
+                           " PRIMARY KEY (ien, field))"),
+        },
     };
     return migrations;
 }
