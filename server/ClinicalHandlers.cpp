@@ -11,6 +11,7 @@
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
+#include "VisitHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -21,6 +22,7 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterVisitHandlers(dispatcher);
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
     RegisterProblemEditHandlers(dispatcher);

@@ -13,6 +13,7 @@
 #include "ServerOptions.h"
 #include "SettingsHandlers.h"
 #include "ShutdownSignals.h"
+#include "EncounterTestHandlers.h"
 #include "XTestHandlers.h"
 #include "XTestHooks.h"
 #include "ZepHandlers.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         RegisterClinicalHandlers(dispatcher);
         if (options.Testing) {
             RegisterXTestHandlers(dispatcher);
+            RegisterEncounterTestHandlers(dispatcher);
             RegisterXTestHooks(dispatcher);
         }
 

@@ -11,6 +11,7 @@
 #include "access/KW508AccessibilityRouter.h"
 #include "common/VersionHelpers.h"
 #include "data/uCore.h"
+#include "encounter/fEncounterFrame.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
 #include "net/SharedCalvane.h"
@@ -24,10 +25,12 @@ namespace {
 void InitializeModules() {
     InitBase508FormModule();
     InitPageModule();
+    InitEncounterFrameModule();
 }
 
 void FinalizeModules() {
     StopInactivityTimer();
+    FinalizeEncounterFrameModule();
     FinalizeBase508FormModule();
     FinalizeAccessibilityRouter();
 }

@@ -27,7 +27,9 @@
 #include "controls/HelpContext.h"
 #include "controls/QLComboBox.h"
 #include "controls/uQV_Utils.h"
+#include "data/JOVEditorHooks.h"
 #include "data/SavedBounds.h"
+#include "encounter/fEncounterFrame.h"
 #include "data/oQV_PtData.h"
 #include "data/rCore.h"
 #include "data/rMisc.h"
@@ -135,11 +137,13 @@ TfrmQVMainFrame::TfrmQVMainFrame(TComponent* AOwner)
     layout->addWidget(sbMain);
     qApp->installEventFilter(new TWheelWhileDraggingFilter(this));
     OnCreate = [this](TObject*) { FormCreate(); };
+    JOVEditorHooks().MainFormClosing = [this] { return FClosing; };
 }
 
 TfrmQVMainFrame::~TfrmQVMainFrame() {
     // The timer's action is this window's.
     StopInactivityTimer();
+    JOVEditorHooks().MainFormClosing = nullptr;
     if (TApplication* app = Application())
         app->OnException = nullptr;
     SetApplicationHelp({});
@@ -584,6 +588,10 @@ void TfrmQVMainFrame::HandleMessage(TMessageEvent& Message) {
     case UM_QVNOTES_CREATED:
     case UM_QVENCOUNTERS_CREATED:
         acPtSelector->setEnabled(false);
+        return;
+    case UM_QVDEBUG:
+        if (frmEncounterFrame)
+            frmEncounterFrame->ShowLog(Message.WParam == 1);
         return;
     case UM_SHOWPAGE:
         if (FLastPage)

@@ -1,25 +1,23 @@
 #include "CurrentEncounterData.h"
 
+#include "JOVData.h"
+
 #include <cmath>
 
 namespace {
 
-TCurrentEncounterReader& Reader() {
-    static TCurrentEncounterReader reader;
-    return reader;
-}
+TJOVData* gCurrent = nullptr;
 
 } // namespace
 
-void SetCurrentEncounterReader(TCurrentEncounterReader Reader_) {
-    Reader() = std::move(Reader_);
+void SetCurrentEncounterData(TJOVData* Data) {
+    gCurrent = Data;
 }
 
-std::optional<TCurrentEncounterVisit> CurrentEncounterData() {
-    return Reader() ? Reader()() : std::nullopt;
+TJOVData* CurrentEncounterData() {
+    return gCurrent;
 }
 
 TTBDateTime CurrentVisitDay() {
-    const std::optional<TCurrentEncounterVisit> visit = CurrentEncounterData();
-    return visit ? std::floor(visit->VisitDateTime) : 0;
+    return gCurrent ? std::floor(gCurrent->VisitDateTime()) : 0;
 }

@@ -2,22 +2,12 @@
 
 #include "common/TabulonDates.h"
 
-#include <QChar>
-#include <functional>
-#include <optional>
+class TJOVData;
 
-// What the server-call wrappers read of the encounter editor's current encounter data: whether
-// there is one, and its visit's date/time and category. The editor lives above this layer, so it
-// hands in a reader; without one there is no current encounter data.
-struct TCurrentEncounterVisit {
-    TTBDateTime VisitDateTime = 0;
-    QChar VisitCategory;
-};
-
-using TCurrentEncounterReader = std::function<std::optional<TCurrentEncounterVisit>()>;
-
-// Replaces the reader; an empty one means no current encounter data.
-void SetCurrentEncounterReader(TCurrentEncounterReader Reader);
-std::optional<TCurrentEncounterVisit> CurrentEncounterData();
+// The encounter editor's current encounter data (its EncounterData), which the server-call
+// wrappers read for its visit's date/time and category. The editor lives above this layer and
+// hands it in; nullptr until it does.
+void SetCurrentEncounterData(TJOVData* Data);
+TJOVData* CurrentEncounterData();
 // The whole day of the current encounter data's visit, 0 when there is none.
 TTBDateTime CurrentVisitDay();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JOVData.h"
 #include "Patient.h"
 #include "uPEK.h"
 
@@ -8,9 +9,6 @@
 #include <QString>
 #include <memory>
 #include <vector>
-
-// Stands for the encounter data of one note until the encounter model brings its class.
-class TJOVData {};
 
 // One patient of the group: the patient, the note that will be his, his own encounter data and
 // the flags of the signing run.
@@ -26,6 +24,12 @@ public:
     const TPatient& Patient() const { return *FPatient; }
     bool AdditionalSigner() const { return FAdditionalSigner; }
     void SetAdditionalSigner(bool Value) { FAdditionalSigner = Value; }
+
+    // Removes the patient's encounter data of the note on the server: every item is saved as
+    // deleted. Sends nothing when there is no data.
+    void EraseJOVData();
+    // The summary of the encounter data, "No Data found" when it shows nothing.
+    QString JOVSummary() const;
 
     TEditNoteRec PtNote;
     std::unique_ptr<TJOVData> JOVData;

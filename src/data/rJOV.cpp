@@ -1,6 +1,7 @@
 #include "rJOV.h"
 
 #include "CurrentEncounterData.h"
+#include "JOVData.h"
 #include "DirectCall.h"
 #include "ReplyLines.h"
 #include "uCore.h"
@@ -236,8 +237,8 @@ void LoadAllItemsOfKind(TStringList& Dest, qint64 Location, int Kind) {
     const TKindCall call = kinds.value(Kind);
     TRPCArgs params;
     if (Kind == kItemsImmunization || Kind == kItemsSkinTest) {
-        const std::optional<TCurrentEncounterVisit> visit = CurrentEncounterData();
-        params = {visit ? visit->VisitDateTime : 0.0};
+        const TJOVData* visit = CurrentEncounterData();
+        params = {visit ? visit->VisitDateTime() : 0.0};
     } else if (Kind == kItemsHealthFactor) {
         params = {1};
     }

@@ -1,6 +1,7 @@
 #include "rJOVForms.h"
 
 #include "CurrentEncounterData.h"
+#include "JOVData.h"
 #include "ReplyLines.h"
 #include "rJOV.h"
 #include "rServerDate.h"
@@ -68,10 +69,10 @@ QStringList FormLines(QStringList Reply) {
 }
 
 TTBDateTime FormDay() {
-    const std::optional<TCurrentEncounterVisit> visit = CurrentEncounterData();
-    if (visit && visit->VisitCategory == u'E')
+    const TJOVData* visit = CurrentEncounterData();
+    if (visit && visit->VisitCategory() == u'E')
         return std::floor(FetchServerNow());
-    return visit ? std::floor(visit->VisitDateTime) : 0;
+    return CurrentVisitDay();
 }
 
 // The diagnoses as built for one location, day, patient and mode, not yet in the list.

@@ -64,6 +64,10 @@ TTBDateTime ServerDateFromText(const QString& Text, const QString& Extra) {
     return ModuleClock().DateFromText(Text, Extra);
 }
 
+void ResetServerClockCache() {
+    ModuleClock() = TServerClockCache();
+}
+
 TTBDateTime ServerClockNow() {
     return ServerDateFromText(QStringLiteral("NOW"), QString());
 }

@@ -34,3 +34,6 @@ private:
 // With the call layer's one cache, on the local clock.
 TTBDateTime ServerDateFromText(const QString& Text, const QString& Extra);
 TTBDateTime ServerClockNow();
+// Forgets the call layer's clock and expressions, so that the next use reads the server's clock
+// afresh: for tests that set the server's clock.
+void ResetServerClockCache();

@@ -12,12 +12,14 @@ void EncounterSession::SetUp() {
     SetRPCLogCapacity(1000);
     ResetJOVRunCaches();
     ForAllPatients = false;
-    Visit = TCurrentEncounterVisit{kVisitTime, u'A'};
-    SetCurrentEncounterReader([this] { return Visit; });
+    Visit = std::make_unique<TJOVData>();
+    Visit->SetDateTime(kVisitTime);
+    Visit->SetVisitCategory(u'A');
+    SetCurrentEncounterData(Visit.get());
 }
 
 void EncounterSession::TearDown() {
-    SetCurrentEncounterReader({});
+    SetCurrentEncounterData(nullptr);
     ForAllPatients = false;
     ResetJOVRunCaches();
     ClinicalSession::TearDown();

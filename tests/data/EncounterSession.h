@@ -3,6 +3,7 @@
 #include "ClinicalSession.h"
 
 #include "data/CurrentEncounterData.h"
+#include "data/JOVData.h"
 #include "data/Patient.h"
 
 #include <QStringList>
@@ -33,7 +34,8 @@ protected:
     // The Params part of the entry of the last call.
     static QStringList LastCallParams();
 
-    std::optional<TCurrentEncounterVisit> Visit;
+    // The current encounter data: a visit of the test's own.
+    std::unique_ptr<TJOVData> Visit;
 
 private:
     std::unique_ptr<TPatient> FPatient;

@@ -1,0 +1,6 @@
+#include "JOVEditorHooks.h"
+
+TJOVEditorHooks& JOVEditorHooks() {
+    static TJOVEditorHooks hooks;
+    return hooks;
+}

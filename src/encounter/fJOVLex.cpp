@@ -1,0 +1,5 @@
+#include "fJOVLex.h"
+
+QString PickLexiconCode(int LexApp) {
+    return {};
+}

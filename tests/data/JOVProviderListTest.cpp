@@ -1,0 +1,91 @@
+// The providers of an encounter: one primary, unique numbers, lines kept for deletion.
+#include "ClinicalSession.h"
+
+#include "data/JOVData.h"
+#include "data/JOVProviderList.h"
+#include "data/uCore.h"
+
+namespace {
+
+class JOVProviders : public ClinicalSession {
+protected:
+    void SetUp() override {
+        ClinicalSession::SetUp();
+        List.OnPrimaryChanged = [this](TObject*) { ++Fired; };
+    }
+    TJOVProviderList List;
+    int Fired = 0;
+};
+
+TEST_F(JOVProviders, AddTakesNumberedLinesReplacesByNumberAndMovesThePrimaryOnce) {
+    for (const char* line : {"PRV^^^^Nobody^", "PRV^0^^^Nobody^1", "PRV^x^^^Nobody^1"})
+        EXPECT_EQ(List.Add(line), -1) << line;
+    EXPECT_EQ(List.Count(), 0);
+
+    EXPECT_EQ(List.AddProvider("10001", "ZZDEMO,PROVIDER", false), 0);
+    EXPECT_EQ(List.AddProvider("10002", "ZZDEMO,NURSE", true), 1);
+    EXPECT_EQ(Fired, 1);
+    EXPECT_EQ(List.Strings(0), "PRV^10001^^^ZZDEMO,PROVIDER^");
+    EXPECT_EQ(List.Strings(1), "PRV^10002^^^ZZDEMO,NURSE^1");
+
+    EXPECT_EQ(List.Add("PRV^10001^^^Provider again^1"), 0) << "the same number is replaced";
+    EXPECT_EQ(List.Count(), 2);
+    EXPECT_EQ(Fired, 2) << "once for the move, not again for the mark taken from the other line";
+    EXPECT_EQ(List.PrimaryIdx(), 0);
+    EXPECT_EQ(List.Strings(1), "PRV^10002^^^ZZDEMO,NURSE^");
+    EXPECT_EQ(List.PrimaryIEN(), 10001);
+
+    EXPECT_EQ(List.Add("PRV^10001^^^Provider again^1"), 0);
+    EXPECT_EQ(Fired, 2) << "the primary did not change";
+    List.SetPrimaryIdx(-1);
+    EXPECT_EQ(List.PrimaryIdx(), -1);
+    EXPECT_EQ(List.PrimaryIEN(), 0);
+    EXPECT_EQ(Fired, 3);
+}
+
+TEST_F(JOVProviders, MergeMarksWhatTheOtherListLacksForDeletion) {
+    List.AddProvider("10001", "A", false);
+    List.AddProvider("10005", "C", true);
+    TJOVProviderList edited;
+    edited.AddProvider("10001", "A", true);
+    edited.AddProvider("10002", "B", false);
+    List.Merge(edited);
+    EXPECT_EQ(List.ToQStringList(), QStringList({"PRV^10001^^^A^1", "PRV-^10005^^^C^", "PRV^10002^^^B^"}));
+    EXPECT_TRUE(List.GetProviderData(1).Delete);
+    EXPECT_EQ(List.GetProviderData(0).IEN, 10001);
+    EXPECT_TRUE(List.GetProviderData(0).Primary);
+    EXPECT_EQ(List.GetProviderData(2).Name, "B");
+}
+
+TEST_F(JOVProviders, ADeletedLineKeepsItsPrimaryMarkUntilAnotherTakesIt) {
+    List.AddProvider("10001", "A", true);
+    List.SetStrPiece(0, 1, "PRV-");
+    EXPECT_EQ(List.PrimaryIdx(), 0);
+    List.Delete(0);
+    EXPECT_EQ(Fired, 2) << "deleting the primary line tells";
+}
+
+TEST_F(JOVProviders, DiagnosesAreCreditedToTheEncountersProviderThenTheUserThenThePrimary) {
+    Encounter->SetProvider(kNurse);
+    EXPECT_EQ(List.JOVProvider(), 0);
+    List.AddProvider("10005", "ZZDEMO,STUDENT", true);
+    EXPECT_EQ(List.JOVProvider(), 10005);
+    List.AddProvider(QString::number(User->DUZ()), "ZZDEMO,PROVIDER", false);
+    EXPECT_EQ(List.JOVProvider(), User->DUZ());
+    List.AddProvider(QString::number(kNurse), "ZZDEMO,NURSE", false);
+    EXPECT_EQ(List.JOVProvider(), kNurse);
+    EXPECT_EQ(List.JOVProviderName(), "ZZDEMO,NURSE");
+}
+
+TEST_F(JOVProviders, AssignCarriesTheCandidatesAndTheEvent) {
+    List.AddProvider("10001", "A", true);
+    TJOVProviderList copy;
+    copy.Assign(List);
+    EXPECT_EQ(copy.ToQStringList(), List.ToQStringList());
+    copy.SetPrimaryIdx(-1);
+    EXPECT_EQ(Fired, 2) << "the copy tells the same listener";
+    copy.Clear();
+    EXPECT_EQ(copy.Count(), 0);
+}
+
+} // namespace
