@@ -3,6 +3,7 @@
 #include "fEncounterPages.h"
 #include "fJOVBase.h"
 #include "fJOVProvider.h"
+#include "fVisitRelated.h"
 #include "uGroupSave.h"
 
 #include "access/FormClassRegistry.h"
@@ -383,9 +384,13 @@ void TfrmEncounterFrame::LoadPages() {
             frmVisitType->memSCDisplay->setPlainText(lines.ToQStringList().join(u'\n'));
             frmVisitType->memSCDisplay->setToolTip(QString());
         }
-        // The visit-related questions take what may be answered; their frame is not built yet.
         TSCConditions conditions;
         LoadSCConditions(conditions);
+        frmVisitType->fraVisitRelated->InitAllow(conditions);
+        frmVisitType->fraVisitRelated->InitRelated(EncounterData());
+        // One patient's service connection says nothing of the others'.
+        if (ForAllPatients)
+            frmVisitType->fraVisitRelated->DisableAll();
     }
     for (const TListPageData& list : ListPages())
         if (PageShown(list.Page))
@@ -400,6 +405,7 @@ void TfrmEncounterFrame::StorePages(TJOVData& Data, bool FromForm) {
     if (PageShown(frmVisitType)) {
         Data.SetVisitType(EncounterVisitType());
         Data.Providers().Merge(EncounterProviders());
+        frmVisitType->fraVisitRelated->GetRelated(Data);
     }
     for (const TListPageData& list : ListPages())
         if (PageShown(list.Page))

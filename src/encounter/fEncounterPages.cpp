@@ -2,6 +2,7 @@
 
 #include "fEncounterFrame.h"
 #include "fJOVBaseMain.h"
+#include "fVisitRelated.h"
 
 #include "access/FormClassRegistry.h"
 #include "common/Pieces.h"
@@ -84,7 +85,8 @@ const TJOVListPageSettings kExams{QStringLiteral("XAM"), 24, QStringLiteral("Oth
 TfrmVisitType::TfrmVisitType(TComponent* AOwner, QWidget* Parent)
     : TfrmJOVBase(AOwner, Parent),
       lstVTypeSection(new TQLListBox(this)),
-      memSCDisplay(new QPlainTextEdit(this)) {
+      memSCDisplay(new QPlainTextEdit(this)),
+      fraVisitRelated(new TfraVisitRelated(this)) {
     SetName(QStringLiteral("frmVisitType"));
     setWindowTitle(QStringLiteral("Encounter VisitType"));
     FTabName = EncounterTabs::VisitType;
@@ -98,6 +100,7 @@ TfrmVisitType::TfrmVisitType(TComponent* AOwner, QWidget* Parent)
     memSCDisplay->setReadOnly(true);
     lstVTypeSection->resize(200, 200);
     SetAlign(lstVTypeSection, TAlign::alLeft);
+    SetAlign(fraVisitRelated, TAlign::alRight);
     SetAlign(memSCDisplay, TAlign::alClient);
 }
 

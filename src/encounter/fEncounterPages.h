@@ -8,6 +8,7 @@
 
 class QPlainTextEdit;
 class TQLListBox;
+class TfraVisitRelated;
 
 // The tag of the visit type page's section list: the editor fills only that list with the
 // encounter form's visit type sections.
@@ -22,6 +23,7 @@ public:
 
     TQLListBox* const lstVTypeSection;
     QPlainTextEdit* const memSCDisplay;
+    TfraVisitRelated* const fraVisitRelated;
 
     // Selects and checks the stored visit type; nothing to select yet.
     void MatchVType() {}
