@@ -102,8 +102,8 @@ TEST_F(EditorSession, AVisitLineBecomesTheVisitTypeWithItsDefaultModifiers) {
 }
 
 // Reopened, the page shows exactly what was stored: a visit type stored without modifiers
-// shows none, though its line has defaults.
-TEST_F(EditorSession, AStoredVisitTypeShowsExactlyItsModifiers) {
+// shows none, though its line has defaults; a modifier the user checks is kept.
+TEST_F(EditorSession, AStoredVisitTypeShowsExactlyItsModifiersAndKeepsTheUsersChecks) {
     TPatientData& alpha = AddGroupPatient(kAlpha);
     SaveEarlierEncounter(alpha, kIndividualVisit, {"10001^ZZDEMO,PROVIDER"});
     UsePatient(kAlpha);
@@ -115,6 +115,7 @@ TEST_F(EditorSession, AStoredVisitTypeShowsExactlyItsModifiers) {
         lineChecked = frmVisitType->lbxVisits->Checked(frmVisitType->lbxVisits->ItemIndex());
         listed = frmVisitType->lbMods->Count();
         checked = CheckedModifiers();
+        ClickCheck(*frmVisitType->lbMods, 0);
         frmVisitType->btnOK->click();
     }});
 
@@ -125,5 +126,5 @@ TEST_F(EditorSession, AStoredVisitTypeShowsExactlyItsModifiers) {
     EXPECT_EQ(checked, QStringList());
     const std::unique_ptr<TJOVData> held = Loaded(alpha.PtNote.NoteIEN);
     EXPECT_EQ(held->VisitType().Code, "99213");
-    EXPECT_EQ(held->VisitType().Modifiers, QString());
+    EXPECT_EQ(held->VisitType().Modifiers, "101;") << "the modifier the user checked";
 }
