@@ -218,12 +218,6 @@ void TfrmEncounterFrame::SetFormFonts() {
     SetAlign(pnlToolbar, TAlign::alTop);
 }
 
-void TfrmEncounterFrame::FormListCleanUp() {
-    for (int i = 0; i < FormList.Count(); ++i)
-        if (auto* page = dynamic_cast<TfrmJOVBase*>(FormList.Objects(i)))
-            page->CleanUp();
-}
-
 void TfrmEncounterFrame::ShowLog(bool Show) {
     mmLog->setVisible(Show);
     if (Show) {
