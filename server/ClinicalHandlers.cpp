@@ -4,6 +4,7 @@
 #include "DocumentHandlers.h"
 #include "EncounterFormHandlers.h"
 #include "EncounterHandlers.h"
+#include "NoteLinkHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
@@ -25,5 +26,6 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterVisitHandlers(dispatcher);
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
+    RegisterNoteLinkHandlers(dispatcher);
     RegisterProblemEditHandlers(dispatcher);
 }

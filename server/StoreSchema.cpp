@@ -234,48 +234,7 @@ const QList<QStringList>& Migrations() {
                            " status TEXT NOT NULL,"
                            " detail TEXT NOT NULL DEFAULT '')"),
         },
-        // 5: the visit store: a patient's visits with the answers on what each was related to
-        // (-1 unanswered), their providers and coded items. Item pieces are kept as sent.
-        {
-            QStringLiteral("CREATE TABLE visits ("
-                           " ien INTEGER PRIMARY KEY AUTOINCREMENT,"
-                           " dfn INTEGER NOT NULL REFERENCES patients(dfn),"
-                           " location INTEGER NOT NULL,"
-                           " visit_date TEXT NOT NULL,"
-                           " date_value REAL NOT NULL,"
-                           " category TEXT NOT NULL,"
-                           " inpatient INTEGER NOT NULL DEFAULT 0,"
-                           " parent INTEGER NOT NULL DEFAULT 0,"
-                           " outside_location TEXT NOT NULL DEFAULT '',"
-                           " sc INTEGER NOT NULL DEFAULT -1,"
-                           " ao INTEGER NOT NULL DEFAULT -1,"
-                           " ir INTEGER NOT NULL DEFAULT -1,"
-                           " ec INTEGER NOT NULL DEFAULT -1,"
-                           " mst INTEGER NOT NULL DEFAULT -1,"
-                           " hnc INTEGER NOT NULL DEFAULT -1,"
-                           " cv INTEGER NOT NULL DEFAULT -1,"
-                           " shad INTEGER NOT NULL DEFAULT -1)"),
-            QStringLiteral("CREATE INDEX visits_by_patient ON visits (dfn, location)"),
-            QStringLiteral("CREATE TABLE visit_providers ("
-                           " visit INTEGER NOT NULL REFERENCES visits(ien) ON DELETE CASCADE,"
-                           " provider INTEGER NOT NULL REFERENCES users(duz),"
-                           " is_primary INTEGER NOT NULL DEFAULT 0,"
-                           " PRIMARY KEY (visit, provider))"),
-            QStringLiteral("CREATE TABLE visit_items ("
-                           " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                           " visit INTEGER NOT NULL REFERENCES visits(ien) ON DELETE CASCADE,"
-                           " kind TEXT NOT NULL,"
-                           " code TEXT NOT NULL,"
-                           " category TEXT NOT NULL,"
-                           " narrative TEXT NOT NULL,"
-                           " value5 TEXT NOT NULL,"
-                           " provider TEXT NOT NULL,"
-                           " value7 TEXT NOT NULL,"
-                           " value8 TEXT NOT NULL,"
-                           " value9 TEXT NOT NULL,"
-                           " comment TEXT NOT NULL DEFAULT '')"),
-        },
-        // 6: the encounter package: each location's encounter forms (the lines of each form as
+        // 5: the encounter package: each location's encounter forms (the lines of each form as
         // the procedures send them) and questions, item types with the locations' exclusions,
         // procedure modifiers, code sets, active problems, the lexicon, inactive providers and
         // GAF scores.
@@ -343,6 +302,85 @@ const QList<QStringList>& Migrations() {
                            " staff INTEGER NOT NULL,"
                            " entered_by INTEGER NOT NULL,"
                            " comment TEXT NOT NULL DEFAULT '')"),
+        },
+        // 6: what the selection page meets besides a restricted record: a record the server only
+        // warns about or refuses outright, and the other names a patient is found by.
+        {
+            QStringLiteral("CREATE TABLE patient_record_notices ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " notice TEXT NOT NULL CHECK (notice IN ('WARNING', 'DENIED')))"),
+            QStringLiteral("CREATE TABLE patient_aliases ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " name TEXT NOT NULL,"
+                           " PRIMARY KEY (dfn, name))"),
+            // When a team's list was last brought up to date, as the selection page shows it.
+            QStringLiteral("ALTER TABLE teams ADD COLUMN updated_on TEXT NOT NULL DEFAULT ''"),
+        },
+        // 7: the visit store: a patient's visits with the answers on what each was related to
+        // (-1 unanswered), their providers and coded items. Item pieces are kept as sent.
+        {
+            QStringLiteral("CREATE TABLE visits ("
+                           " ien INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn),"
+                           " location INTEGER NOT NULL,"
+                           " visit_date TEXT NOT NULL,"
+                           " date_value REAL NOT NULL,"
+                           " category TEXT NOT NULL,"
+                           " inpatient INTEGER NOT NULL DEFAULT 0,"
+                           " parent INTEGER NOT NULL DEFAULT 0,"
+                           " outside_location TEXT NOT NULL DEFAULT '',"
+                           " sc INTEGER NOT NULL DEFAULT -1,"
+                           " ao INTEGER NOT NULL DEFAULT -1,"
+                           " ir INTEGER NOT NULL DEFAULT -1,"
+                           " ec INTEGER NOT NULL DEFAULT -1,"
+                           " mst INTEGER NOT NULL DEFAULT -1,"
+                           " hnc INTEGER NOT NULL DEFAULT -1,"
+                           " cv INTEGER NOT NULL DEFAULT -1,"
+                           " shad INTEGER NOT NULL DEFAULT -1)"),
+            QStringLiteral("CREATE INDEX visits_by_patient ON visits (dfn, location)"),
+            QStringLiteral("CREATE TABLE visit_providers ("
+                           " visit INTEGER NOT NULL REFERENCES visits(ien) ON DELETE CASCADE,"
+                           " provider INTEGER NOT NULL REFERENCES users(duz),"
+                           " is_primary INTEGER NOT NULL DEFAULT 0,"
+                           " PRIMARY KEY (visit, provider))"),
+            QStringLiteral("CREATE TABLE visit_items ("
+                           " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " visit INTEGER NOT NULL REFERENCES visits(ien) ON DELETE CASCADE,"
+                           " kind TEXT NOT NULL,"
+                           " code TEXT NOT NULL,"
+                           " category TEXT NOT NULL,"
+                           " narrative TEXT NOT NULL,"
+                           " value5 TEXT NOT NULL,"
+                           " provider TEXT NOT NULL,"
+                           " value7 TEXT NOT NULL,"
+                           " value8 TEXT NOT NULL,"
+                           " value9 TEXT NOT NULL,"
+                           " comment TEXT NOT NULL DEFAULT '')"),
+        },
+        // 8: what a note may be linked to besides a consult (surgery cases, patient record flag
+        // actions), patients whose record takes no new note, and persons whose account is
+        // inactive.
+        {
+            QStringLiteral("CREATE TABLE surgery_titles (title INTEGER PRIMARY KEY)"),
+            QStringLiteral("CREATE TABLE surgery_cases ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " procedure TEXT NOT NULL,"
+                           " at TEXT NOT NULL DEFAULT '',"
+                           " surgeon TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE flag_actions ("
+                           " action_ien INTEGER PRIMARY KEY,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " title INTEGER NOT NULL,"
+                           " flag TEXT NOT NULL,"
+                           " flag_ien INTEGER NOT NULL,"
+                           " action TEXT NOT NULL,"
+                           " at TEXT NOT NULL DEFAULT '',"
+                           " note TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE note_refusals ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " reason TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE inactive_persons (duz INTEGER PRIMARY KEY)"),
         },
         {
             // What revisions of active problems changed, field by field.

@@ -1,6 +1,7 @@
 #include "VisitStore.h"
 
 #include "ClinicianStore.h"
+#include "EncounterStore.h"
 #include "HalvoStore.h"
 #include "SqlSupport.h"
 #include "StoredText.h"
@@ -87,8 +88,11 @@ qint64 VisitStore::Save(const VisitSaveList& list) {
         if (item.Delete)
             DeleteItem(ien, item);
     for (const SavedItem& item : list.Items)
-        if (!item.Delete)
+        if (!item.Delete) {
             AddOrReplaceItem(ien, item);
+            if (item.AddsProblem())
+                AddProblem(list.Dfn, item);
+        }
     return ien;
 }
 
@@ -147,6 +151,24 @@ void VisitStore::AddOrReplaceItem(qint64 visit, const SavedItem& item) {
                                 " value7, value8, value9, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  values);
     }
+}
+
+// In the lines "QLWJOV ACTPROB" answers: number, narrative, code, pieces 4 to 13 empty, the code
+// system. A code the patient already has as a problem is not added again.
+void VisitStore::AddProblem(qint64 dfn, const SavedItem& item) {
+    EncounterStore encounters(FStore);
+    for (const QString& problem : encounters.ActiveProblems(dfn))
+        if (problem.section(u'^', 2, 2) == item.Code())
+            return;
+    QSqlQuery last = RunQuery(FStore.Database(),
+                              QStringLiteral("SELECT MAX(CAST(substr(text, 1, instr(text, '^') - 1) AS INTEGER))"
+                                             " FROM active_problems"));
+    const qint64 number = (last.next() ? last.value(0).toLongLong() : 0) + 1;
+    QStringList pieces{QString::number(number), item.Pieces[2], item.Code()};
+    while (pieces.size() < 13)
+        pieces += QString();
+    pieces += QStringLiteral("10D");
+    encounters.AddActiveProblems(dfn, {pieces.join(u'^')});
 }
 
 QStringList VisitStore::EncounterLines(const StoredVisit& visit) const {

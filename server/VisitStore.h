@@ -32,7 +32,8 @@ public:
     bool HasVisit(qint64 dfn, qint64 location, const QString& date) const;
     std::optional<StoredVisit> FindByIen(qint64 ien) const;
     // Stores the list into its visit, made when there is none; the caller has checked the list
-    // and holds the transaction. Returns the visit's number.
+    // and holds the transaction. A diagnosis marked for the problem list becomes an active
+    // problem of the patient, once. Returns the visit's number.
     qint64 Save(const VisitSaveList& list);
     // The encounter lines of the visit, as "QLWJOV JOV4NOTE" answers.
     QStringList EncounterLines(const StoredVisit& visit) const;
@@ -42,6 +43,7 @@ private:
     void SaveProvider(qint64 visit, const SavedProvider& provider);
     void DeleteItem(qint64 visit, const SavedItem& item);
     void AddOrReplaceItem(qint64 visit, const SavedItem& item);
+    void AddProblem(qint64 dfn, const SavedItem& item);
 
     HalvoStore& FStore;
 };

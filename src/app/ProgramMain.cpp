@@ -1,9 +1,11 @@
 #include "ProgramMain.h"
 
+#include "EncounterEditorEntry.h"
 #include "dQV.h"
 #include "fQV_About.h"
 #include "fQV_MainFrame.h"
 #include "fQV_Page.h"
+#include "fQV_PtSel.h"
 #include "uInit.h"
 #include "uQV_CommandLine.h"
 #include "uQV_StartupChecks.h"
@@ -25,7 +27,9 @@ namespace {
 void InitializeModules() {
     InitBase508FormModule();
     InitPageModule();
+    InitPtSelModule();
     InitEncounterFrameModule();
+    ConnectEncounterEditor();
 }
 
 void FinalizeModules() {

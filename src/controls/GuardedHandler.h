@@ -9,3 +9,9 @@ class QObject;
 // the failure is handed to the application's exception handling here instead of unwinding
 // through Qt.
 void RunGuarded(QObject* Sender, const std::function<void()>& Handler);
+
+// The handler as a slot that runs it guarded, for connecting to a widget's signal.
+template <class THandler>
+auto Guarded(QObject* Sender, THandler Handler) {
+    return [Sender, Handler = std::move(Handler)] { RunGuarded(Sender, Handler); };
+}

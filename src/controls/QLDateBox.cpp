@@ -1,5 +1,6 @@
 #include "QLDateBox.h"
 
+#include "GuardedHandler.h"
 #include "QLDateTimeDlg.h"
 
 #include "common/FontHelpers.h"
@@ -29,7 +30,8 @@ TQLDateBox::TQLDateBox(QWidget* Parent)
       FButton(new TQLDateButton(this)) {
     FButton->setAccessibleName(QStringLiteral("Select date"));
     connect(this, &QLineEdit::textChanged, this, [this] { FCore.TextChanged(); });
-    connect(FButton, &QToolButton::clicked, this, &TQLDateBox::ButtonClick);
+    // The dialog reads the box's text through the server.
+    connect(FButton, &QToolButton::clicked, this, Guarded(this, [this] { ButtonClick(); }));
     PlaceButton();
 }
 
@@ -101,7 +103,7 @@ void TQLDateBox::ButtonClick() {
 
 void TQLDateBox::keyPressEvent(QKeyEvent* Event) {
     if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
-        ButtonClick();
+        RunGuarded(this, [this] { ButtonClick(); });
         return;
     }
     TQLDateEdit::keyPressEvent(Event);

@@ -1,5 +1,7 @@
 #include "QLfrmDateRange.h"
 
+#include "GuardedHandler.h"
+
 #include "common/AccessibleColors.h"
 #include "common/FontHelpers.h"
 #include "common/MessageBox.h"
@@ -64,7 +66,8 @@ TQLfrmDateRange::TQLfrmDateRange(QWidget* Parent)
     setTabOrder(FCalStart, FCalStop);
     ApplyAccessibleTexts(this, AccessibleTexts);
     UpdateColorsForAccessibility(this, false);
-    connect(cmdOK, &QPushButton::clicked, this, &TQLfrmDateRange::OKClick);
+    // The boxes are read by the server.
+    connect(cmdOK, &QPushButton::clicked, this, Guarded(this, [this] { OKClick(); }));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DateHelpers.h"
 #include "DtTmLogic.h"
+#include "GuardedHandler.h"
 
 #include "access/KW508AccessibilityRouter.h"
 #include "common/AccessibleColors.h"
@@ -39,7 +40,8 @@ QPushButton* Button(const QString& Caption, const QString& Name, QWidget* Parent
     auto* button = new QPushButton(Caption, Parent);
     button->setObjectName(Name);
     button->setAutoDefault(false);
-    button->setFixedWidth(TextPixelWidth(button->font(), Caption) + 6 + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin));
+    button->setFixedWidth(TextPixelWidth(button->font(), Caption) + 6
+                          + 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin));
     return button;
 }
 
@@ -52,6 +54,11 @@ TQLDtTmListBox* TimeList(const QStringList& Rows, const QString& Name, QWidget* 
         widest = std::max(widest, TextPixelWidth(list->font(), row));
     list->setFixedWidth(widest + 6 + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth());
     return list;
+}
+
+// The text as typed, in quotes; never markup.
+void ShowIncorrectTime(const QString& Text) {
+    ShowMessageBox(QStringLiteral("Incorrect time value \"") + Text + u'"', QStringLiteral("Invalid Time value"), MB_OK);
 }
 
 } // namespace
@@ -106,18 +113,33 @@ TQLfrmDtTm::TQLfrmDtTm(QWidget* Parent)
     Layout();
     lstHour->scrollToItem(lstHour->item(6), QAbstractItemView::PositionAtTop);
 
-    connect(calSelect, &QCalendarWidget::selectionChanged, this, &TQLfrmDtTm::CalendarChanged);
-    connect(bbtnPrevMonth, &QToolButton::clicked, this, [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(-1)); });
-    connect(bbtnNextMonth, &QToolButton::clicked, this, [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(1)); });
-    connect(cmdToday, &QPushButton::clicked, this, &TQLfrmDtTm::TodayClick);
-    connect(cmdNow, &QPushButton::clicked, this, &TQLfrmDtTm::NowClick);
+    // What the server is asked for (today, now) can fail; the failure is reported, the form stays.
+    connect(calSelect, &QCalendarWidget::selectionChanged, this, Guarded(this, [this] { CalendarChanged(); }));
+    connect(bbtnPrevMonth, &QToolButton::clicked, this,
+            [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(-1)); });
+    connect(bbtnNextMonth, &QToolButton::clicked, this,
+            [this] { calSelect->ShowDate(calSelect->selectedDate().addMonths(1)); });
+    connect(cmdToday, &QPushButton::clicked, this, Guarded(this, [this] { TodayClick(); }));
+    connect(cmdNow, &QPushButton::clicked, this, Guarded(this, [this] { NowClick(); }));
     connect(cmdMidnight, &QPushButton::clicked, this, &TQLfrmDtTm::MidnightClick);
     connect(cmdOK, &QPushButton::clicked, this, &TQLfrmDtTm::OKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(txtTime, &QLineEdit::textChanged, this, &TQLfrmDtTm::TimeEdited);
     connect(lstHour, &TQLDtTmListBox::Picked, this, &TQLfrmDtTm::HourClick);
     connect(lstMinute, &TQLDtTmListBox::Picked, this, &TQLfrmDtTm::MinuteClick);
+    lstHour->installEventFilter(this);
+    lstMinute->installEventFilter(this);
     UpdateColorsForAccessibility(this, false);
+}
+
+bool TQLfrmDtTm::eventFilter(QObject* Watched, QEvent* Event) {
+    // Entering a list says which row is chosen there.
+    if (Event->type() == QEvent::FocusIn && (Watched == lstHour || Watched == lstMinute)) {
+        const auto* list = static_cast<TQLDtTmListBox*>(Watched);
+        const int row = list->ItemIndex();
+        Speak(row < 0 ? QStringLiteral("No value selected") : list->item(row)->text());
+    }
+    return Tfrm2006Compatibility::eventFilter(Watched, Event);
 }
 
 void TQLfrmDtTm::Layout() {
@@ -364,8 +386,7 @@ void TQLfrmDtTm::OKClick() {
     if (!TimeIsRequired) {
         // What cannot be read as a time is asked again, never dropped with the dialog.
         if (!text.trimmed().isEmpty() && !ReadTimeText(text)) {
-            ShowMessageBox(QStringLiteral("Incorrect time value \"") + text + u'"', QStringLiteral("Invalid Time value"),
-                           MB_OK);
+            ShowIncorrectTime(text);
             return;
         }
         accept();
@@ -379,12 +400,13 @@ void TQLfrmDtTm::OKClick() {
         text = QStringLiteral("00:01");
     const std::optional<QTime> time = ReadTimeText(text);
     if (!time) {
-        ShowMessageBox(QStringLiteral("Incorrect time value \"") + text + u'"', QStringLiteral("Invalid Time value"), MB_OK);
+        ShowIncorrectTime(text);
         return;
     }
     if (HasRange() && !FRange.IsBetweenMinAndMax(ChosenDate() + time->msecsSinceStartOfDay() / 86400000.0)) {
-        ShowMessageBox(QStringLiteral("Time entered %1 is outside of the allowed range.\r\nPlease enter a valid time.").arg(text),
-                       QStringLiteral("Invalid Time"), MB_OK);
+        ShowMessageBox(
+            QStringLiteral("Time entered %1 is outside of the allowed range.\r\nPlease enter a valid time.").arg(text),
+            QStringLiteral("Invalid Time"), MB_OK);
         return;
     }
     SetTimeText(text);

@@ -47,6 +47,9 @@ public:
     // The calendar's day; without a time.
     TDateTime ChosenDate() const;
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void CalendarChanged();
     void TodayClick();

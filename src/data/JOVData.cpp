@@ -7,6 +7,9 @@
 #include "common/Pieces.h"
 #include "net/RPCMarshalling.h"
 
+#include <algorithm>
+#include <type_traits>
+
 std::function<bool(TJOVData& Data)> JOVDataNeedsCodes;
 
 namespace {
@@ -227,8 +230,7 @@ void TJOVData::SetDiagnoses(const TStringList& Src, bool FromForm) {
 }
 
 void TJOVData::SetProcedures(const TStringList& Src, bool FromForm) {
-    TJOVItems<TJOVProc> replaced;
-    MergeItems(FProcedures, Src, FromForm, [&replaced](TJOVProc& own, TJOVProc& src) {
+    MergeItems(FProcedures, Src, FromForm, [this](TJOVProc& own, TJOVProc& src) {
         if (own.Quantity == src.Quantity && own.ProcProvider == src.ProcProvider && own.Comment() == src.Comment() &&
             own.Modifiers == src.Modifiers)
             return false;
@@ -237,15 +239,13 @@ void TJOVData::SetProcedures(const TStringList& Src, bool FromForm) {
         old->Assign(&own);
         old->FDelete = true;
         old->FSend = true;
-        replaced.push_back(std::move(old));
+        FProcedures.push_back(std::move(old));
         own.Quantity = src.Quantity;
         own.ProcProvider = src.ProcProvider;
         own.SetComment(src.Comment());
         own.Modifiers = src.Modifiers;
         return true;
     });
-    for (auto& old : replaced)
-        FProcedures.push_back(std::move(old));
 }
 
 void TJOVData::SetImmunizations(const TStringList& Src, bool FromForm) {

@@ -8,6 +8,9 @@
 #include "common/TextHelpers.h"
 #include "net/RPCMarshalling.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace {
 
 template <class T>

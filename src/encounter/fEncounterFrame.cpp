@@ -1,6 +1,7 @@
 #include "fEncounterFrame.h"
 
 #include "fEncounterPages.h"
+#include "fHFSearch.h"
 #include "fJOVBase.h"
 #include "fJOVProvider.h"
 #include "fVisitRelated.h"
@@ -216,12 +217,6 @@ void TfrmEncounterFrame::SetFormFonts() {
         frmVisitType->SetFontSize(size);
     pnlToolbar->resize(pnlToolbar->width(), StandardLineHeight() + 16);
     SetAlign(pnlToolbar, TAlign::alTop);
-}
-
-void TfrmEncounterFrame::FormListCleanUp() {
-    for (int i = 0; i < FormList.Count(); ++i)
-        if (auto* page = dynamic_cast<TfrmJOVBase*>(FormList.Objects(i)))
-            page->CleanUp();
 }
 
 void TfrmEncounterFrame::ShowLog(bool Show) {
@@ -550,6 +545,7 @@ void InitEncounterFrameModule() {
 }
 
 void FinalizeEncounterFrameModule() {
+    FreeHealthFactorPicker();
     TJOVEditorHooks& hooks = JOVEditorHooks();
     hooks.EditEncounter = nullptr;
     hooks.EnsurePrimaryProvider = nullptr;

@@ -200,3 +200,9 @@ void PickOtherHealthFactor(QString& Code) {
     Code = gHFSearch->ShowModal() == mrOk ? gHFSearch->Code() : QString();
     gHFSearch->hide();
 }
+
+void FreeHealthFactorPicker() {
+    if (gHFSearch)
+        gHFSearch->Free();
+    gHFSearch = nullptr;
+}

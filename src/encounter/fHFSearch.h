@@ -43,3 +43,5 @@ private:
 // The chosen health factor as its ID and name, empty when cancelled. The picker is made once
 // per run and keeps its state.
 void PickOtherHealthFactor(QString& Code);
+// Frees the picker kept for the run; the editor's module does at its end.
+void FreeHealthFactorPicker();

@@ -121,11 +121,12 @@ TEST_F(CaptionListViewTest, ATinyColumnCannotBeDraggedOpen) {
     const auto dragRightEdge = [&](int Column) {
         const int edge = header->sectionViewportPosition(Column + 1) + 1;
         const QPoint from(edge, header->height() / 2);
+        const QPoint to = from + QPoint(40, 0);
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(40, 0)), header->viewport()->mapToGlobal(QPointF(from + QPoint(40, 0))),
-                         Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), header->viewport()->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                         Qt::LeftButton, {});
         QApplication::sendEvent(header->viewport(), &move);
-        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
     };
     dragRightEdge(0); // a column beside a tiny one can still be widened
     EXPECT_GT(view->columnWidth(0), 100);

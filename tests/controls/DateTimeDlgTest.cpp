@@ -6,6 +6,7 @@
 #include "controls/QLfrmDtTm.h"
 #include "support/QtPrinters.h"
 
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -108,6 +109,51 @@ TEST_F(DateTimeDlgTest, TheMinimumsDayLimitsHoursAndMinutes) {
     EXPECT_FALSE(dialog.Execute());
 }
 
+TEST_F(DateTimeDlgTest, TheListsComposeTheTime) {
+    AnswerNextModal<TQLfrmDtTm>([](TQLfrmDtTm& Form) {
+        QTest::mouseClick(Form.lstHour->viewport(), Qt::LeftButton, {},
+                          Form.lstHour->visualItemRect(Form.lstHour->item(14)).center());
+        EXPECT_EQ(Form.txtTime->text(), "14:00");
+        Form.lstMinute->setFocus();
+        QTest::keyClick(Form.lstMinute, Qt::Key_Down); // onto row 0
+        QTest::keyClick(Form.lstMinute, Qt::Key_Down);
+        EXPECT_EQ(Form.txtTime->text(), "14:05 ");
+        Form.lstHour->SetItemIndex(0);
+        emit Form.lstHour->Picked(0);
+        EXPECT_EQ(Form.lstMinute->item(0)->text(), ":01  --");
+        EXPECT_EQ(Form.txtTime->text(), "00:05 ");
+        QTest::keyClick(Form.lstMinute, Qt::Key_Up);
+        EXPECT_EQ(Form.txtTime->text(), "00:01 ");
+        QTest::keyClick(Form.lstMinute, Qt::Key_Up); // past the top: swallowed
+        EXPECT_EQ(Form.lstMinute->ItemIndex(), 0);
+        // Typing makes the lists forget their rows.
+        QTest::keyClicks(Form.txtTime, "5");
+        EXPECT_EQ(Form.lstHour->ItemIndex(), -1);
+        Form.cmdCancel->click();
+    });
+    EXPECT_FALSE(dialog.Execute());
+}
+
+TEST_F(DateTimeDlgTest, ARequiredTimeOutsideTheRangeIsRefused) {
+    TDateRange range;
+    range.SetMinDate(At(2023, 7, 5, 10, 20));
+    dialog.SetDateRange(&range);
+    dialog.SetRequireTime(true);
+    AnswerNextModal<TQLfrmDtTm>([this](TQLfrmDtTm& Form) {
+        Form.txtTime->clear();
+        Form.cmdOK->click();
+        QTest::keyClicks(Form.txtTime, "09:00");
+        Form.cmdOK->click();
+        EXPECT_EQ(Boxes, (QStringList{"Missing Time: An entry for time is required.",
+                                      "Invalid Time: Time entered 09:00 is outside of the allowed range.\r\n"
+                                      "Please enter a valid time."}));
+        Form.txtTime->setText("10:30");
+        Form.cmdOK->click();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(Moment(dialog.DateTime()), "2023-07-05 10:30");
+}
+
 TEST_F(DateTimeDlgTest, WithoutARangeNothingIsDisabled) {
     AnswerNextModal<TQLfrmDtTm>([](TQLfrmDtTm& Form) {
         EXPECT_EQ(Form.windowTitle(), "Select Date/Time");
@@ -138,6 +184,44 @@ TEST(DateTimeDlgClocks, TodayFollowsTheServerAndNowTheWorkstation) {
         Form.cmdCancel->click();
     });
     EXPECT_FALSE(dialog.Execute());
+}
+
+TEST(RangeCalendar, KeysMoveWithinTheRange) {
+    FakeDateSides sides(At(2023, 7, 5, 14, 30), At(2023, 7, 5, 14, 30));
+    TDateRange range;
+    range.SetMinDate(At(2023, 7, 3, 8));
+    range.SetMaxDate(At(2023, 9, 20, 17));
+    TQLRangeCalendar calendar;
+    calendar.SetValidRange(&range);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2023, 7, 5)); // the server's today lies in the range
+    QWidget* grid = calendar.findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QDate shown;
+    } const steps[] = {
+        {Qt::Key_Left, {}, QDate(2023, 7, 4)},
+        {Qt::Key_Up, {}, QDate(2023, 7, 3)}, // a week back stops at the minimum
+        {Qt::Key_Down, {}, QDate(2023, 7, 10)},
+        {Qt::Key_PageDown, {}, QDate(2023, 8, 10)},
+        {Qt::Key_Right, {}, QDate(2023, 8, 11)},
+        {Qt::Key_PageDown, Qt::ControlModifier, QDate(2023, 9, 20)},
+        {Qt::Key_PageUp, {}, QDate(2023, 8, 20)},
+        {Qt::Key_PageUp, Qt::ControlModifier, QDate(2023, 7, 3)},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(calendar.selectedDate(), step.shown) << step.key;
+    }
+    EXPECT_FALSE(calendar.DayAllowed(QDate(2023, 7, 2)));
+    EXPECT_TRUE(calendar.DayAllowed(QDate(2023, 9, 20)));
+
+    // Outside the range, the range's minimum is shown.
+    TDateRange later;
+    later.SetMinDate(At(2023, 8, 1));
+    calendar.SetValidRange(&later);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2023, 8, 1));
 }
 
 TEST(DateTimeLogic, TimesAndRows) {

@@ -23,7 +23,8 @@ TEST(ShortNodeCaptionTest, SiblingsShareTheirLeadingWords) {
         {"", "BONE", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShortNodeCaption(c.text, c.prev), c.caption) << c.text.toStdString() << " after " << c.prev.toStdString();
+        EXPECT_EQ(ShortNodeCaption(c.text, c.prev), c.caption)
+            << c.text.toStdString() << " after " << c.prev.toStdString();
 }
 
 class TreeTest : public ::testing::Test {

@@ -50,7 +50,7 @@ TEST_F(EncounterForms, TwoPagesShareOneLoadAndANewLocationLoadsAllAgain) {
 TEST_F(EncounterForms, ANewPatientDayOrReloadRebuildsOnlyTheDiagnoses) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"patient", [this] { UsePatient(kAlfa); }},
-        {"day", [this] { Visit->SetDateTime(3261222.09); }},
+        {"day", [this] { Visit.SetDateTime(3261222.09); }},
         {"reload asked for", [] { SetForceDiagnosisReload(true); }},
     };
     for (const auto& [what, change] : changes) {
@@ -58,7 +58,7 @@ TEST_F(EncounterForms, ANewPatientDayOrReloadRebuildsOnlyTheDiagnoses) {
         ResetJOVRunCaches();
         SetEncounterFormLocation(kTherapyClinic);
         UsePatient(kAlpha);
-        Visit->SetDateTime(kVisitTime);
+        Visit.SetDateTime(kVisitTime);
         Lines(ListVisitTypeSections);
         Lines(ListDiagnosisSections);
         change();

@@ -12,10 +12,9 @@ void EncounterSession::SetUp() {
     SetRPCLogCapacity(1000);
     ResetJOVRunCaches();
     ForAllPatients = false;
-    Visit = std::make_unique<TJOVData>();
-    Visit->SetDateTime(kVisitTime);
-    Visit->SetVisitCategory(u'A');
-    SetCurrentEncounterData(Visit.get());
+    Visit.Clear();
+    Visit.SetDateTime(kVisitTime);
+    SetCurrentEncounterData(&Visit);
 }
 
 void EncounterSession::TearDown() {

@@ -34,8 +34,8 @@ protected:
     // The Params part of the entry of the last call.
     static QStringList LastCallParams();
 
-    // The current encounter data: a visit of the test's own.
-    std::unique_ptr<TJOVData> Visit;
+    // The current encounter data, at the demo visit's time.
+    TJOVData Visit;
 
 private:
     std::unique_ptr<TPatient> FPatient;

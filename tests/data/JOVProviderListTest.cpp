@@ -88,4 +88,31 @@ TEST_F(JOVProviders, AssignCarriesTheCandidatesAndTheEvent) {
     EXPECT_EQ(copy.Count(), 0);
 }
 
+TEST_F(JOVProviders, TheUserWhoIsTheDefaultProviderBecomesPrimaryAtOnce) {
+    TJOVData data;
+    data.SetUseEncounter(true);
+    InitPendingProviders(List, data);
+    EXPECT_EQ(List.PendingIEN(false), User->DUZ());
+    EXPECT_EQ(List.PendingName(false), "ZZDEMO,PROVIDER");
+    EXPECT_EQ(List.PendingIEN(true), 0) << "the default is the user, taken at once";
+    EXPECT_EQ(List.PrimaryIEN(), User->DUZ());
+    EXPECT_EQ(Fired, 1);
+}
+
+TEST_F(JOVProviders, AnInactiveProviderIsNoCandidate) {
+    Encounter->SetLocation(2002); // its default provider, the student, is inactive
+    Encounter->SetProvider(10005);
+    TJOVData data;
+    data.SetUseEncounter(true);
+    InitPendingProviders(List, data);
+    EXPECT_EQ(List.PendingIEN(false), User->DUZ()) << "the encounter's provider is inactive: the user instead";
+    EXPECT_EQ(List.PendingIEN(true), 0);
+    EXPECT_EQ(List.Count(), 0);
+    QString reason;
+    InvalidProviderReason(reason, data.PersonClassDate(), 10005);
+    EXPECT_EQ(reason, " does not have an active person class.");
+    InvalidProviderReason(reason, data.PersonClassDate(), User->DUZ());
+    EXPECT_EQ(reason, "");
+}
+
 } // namespace

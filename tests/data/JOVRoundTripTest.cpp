@@ -10,8 +10,9 @@
 
 namespace {
 
-const QString kAlpha = "100001";
-const QString kBravo = "100003";
+// Patients no other test gives problems or expects problems of.
+const QString kAlpha = "100007";
+const QString kBravo = "100008";
 
 QString Flag(bool Value) {
     return Value ? "1" : "0";
@@ -166,6 +167,28 @@ TEST_F(JOVRoundTrip, ACleanSaveComesBackAsSaved) {
     EXPECT_EQ(loaded->Exams().size(), 2u);
 }
 
+TEST_F(JOVRoundTrip, ADiagnosisForTheProblemListBecomesAProblemOnce) {
+    const auto problems = [] {
+        TStringList reply;
+        RemoteCallList(&reply, "QLWJOV ACTPROB", {kAlpha, 3261223.0});
+        QStringList codes;
+        for (int i = 1; i < reply.Count(); ++i)
+            codes += reply[i].section('^', 2, 2);
+        return codes;
+    };
+    const QStringList before = problems();
+    const qint64 note = NoteAt(kAlpha, 3261223.091);
+    TJOVData data;
+    Fill(data);
+    data.Diagnoses()[0]->Code = "F41.1";
+    data.Save(note, kAlpha, true);
+    EXPECT_EQ(problems(), before + QStringList{"F41.1"});
+    data.Diagnoses()[0]->AddProb = true;
+    data.Diagnoses()[0]->FSend = true;
+    data.Save(note, kAlpha, true);
+    EXPECT_EQ(problems(), before + QStringList{"F41.1"});
+}
+
 TEST_F(JOVRoundTrip, EditsMergedInAndSavedComeBackExactly) {
     const qint64 note = NoteAt(kAlpha, 3261223.1);
     TJOVData first;
@@ -297,6 +320,57 @@ TEST_F(JOVRoundTrip, ASecondaryVisitAsksForItsParentVisit) {
     EXPECT_TRUE(CallsSince(mark).contains("QLWJOV GET VISIT"));
     EXPECT_TRUE(lines.contains("VST^PR^" + parent)) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[1], "VST^DT^3261224.08") << "a secondary visit goes with the note's date";
+}
+
+TEST_F(JOVRoundTrip, ProviderInformationIsNeededByWhatTheVisitHolds) {
+    TJOVData data;
+    data.SetUseEncounter(true);
+    TStringList imms(true);
+    Add<TJOVImm>(imms, "1012", "PNEUMOCOCCAL");
+    data.SetImmunizations(imms, true);
+    EXPECT_FALSE(data.NeedProviderInfo()) << "this immunization brings no procedure";
+    Add<TJOVImm>(imms, "1011", "INFLUENZA");
+    data.SetImmunizations(imms, true);
+    EXPECT_TRUE(data.NeedProviderInfo()) << "this one does";
+    data.Providers().AddProvider("10001", "ZZDEMO,PROVIDER", true);
+    EXPECT_FALSE(data.NeedProviderInfo()) << "a primary provider is there";
+}
+
+TEST_F(JOVRoundTrip, ANoteStandsAloneUntilItsVisitIsStored) {
+    const qint64 note = NoteAt(kAlpha, 3261223.18);
+    TJOVData data;
+    data.JOVForNote(note, nullptr);
+    EXPECT_TRUE(data.StandAlone());
+    TJOVData saved;
+    saved.SetUseEncounter(true);
+    saved.Save(note, kAlpha, true);
+    TJOVData again;
+    again.JOVForNote(note, nullptr);
+    EXPECT_FALSE(again.StandAlone());
+}
+
+TEST_F(JOVRoundTrip, TheSummaryListsEachKindThenTheVisitType) {
+    TPatientData record;
+    TJOVData& data = *record.JOVData;
+    data.SetUseEncounter(true);
+    TStringList diagnoses(true), procedures(true);
+    Add<TJOVDiag>(diagnoses, "F32.9", "Depression", "low mood")->Primary = true;
+    Add<TJOVProc>(procedures, "96372", "Therapeutic injection")->Quantity = 2;
+    data.SetDiagnoses(diagnoses, true);
+    data.SetProcedures(procedures, true);
+    TJOVProc visitType;
+    visitType.Code = "90853";
+    visitType.Category = "GROUP VISITS";
+    visitType.Narrative = "GROUP PSYCHOTHERAPY";
+    data.SetVisitType(visitType);
+    data.SetSCRelated(1);
+    data.SetCVRelated(1);
+    const QString text = "\r\nDiagnoses:     \r\n\t Primary^Depression (F32.9)\r\n\t  (low mood)\r\n"
+                         "\r\nProcedures:    \r\n\t2 times Therapeutic injection\r\n"
+                         "\r\nGROUP VISITS GROUP PSYCHOTHERAPY Related to:  Service Connected Condition, Combat Veteran"
+                         " Related\r\n";
+    EXPECT_EQ(record.JOVSummary(), text);
+    EXPECT_EQ(JOVDataText(&data, true), "For multiple patients JOV data is build based on the first one\r\n" + text);
 }
 
 TEST_F(JOVRoundTrip, RefusedSavesRaiseAndStoreNothing) {

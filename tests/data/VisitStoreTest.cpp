@@ -2,12 +2,14 @@
 #include "ClinicalSession.h"
 
 #include "broker/BrokerError.h"
+#include "data/rJOV.h"
 #include "data/uCore.h"
 #include "net/QLNet.h"
 
 namespace {
 
 const QString kAlpha = "100001";
+const QString kGolf = "100008"; // gets a problem here, as no other test expects of him
 const QString kBravo = "100003";
 
 class VisitStore : public ClinicalSession {
@@ -41,8 +43,8 @@ protected:
 };
 
 TEST_F(VisitStore, KeepsWhatASaveListCarriesAndAnswersItInTenPieceLines) {
-    const qint64 note = NoteAt(kAlpha, 3261222.09);
-    Save(VisitLines(kAlpha, "2001;3261222.09;A") +
+    const qint64 note = NoteAt(kGolf, 3261222.09);
+    Save(VisitLines(kGolf, "2001;3261222.09;A") +
          "\nPRV^10002^^^x^\nPRV^10001^^^ZZDEMO,PROVIDER^1\nVST^SC^1\nVST^SHD^0"
          "\nPOV+^F32.9^Problem List Items^Depression^1^10001^1^^^1\nCOM^1^Low mood"
          "\nCPT+^90853^^Group psychotherapy^2^10001^^^2;25/123;59/456^2^\nCOM^2^@"
@@ -82,7 +84,11 @@ TEST_F(VisitStore, AnInpatientsAndAnOutpatientsVisitAtOnePlaceAndTimeStayTwo) {
     EXPECT_EQ(RemoteCallText("QLWJOV HASVISIT", {qint64(0), kBravo, qint64(2001), 3261222.11}), "1");
     EXPECT_EQ(RemoteCallText("QLWJOV HASVISIT", {qint64(0), kBravo, qint64(2001), 3261222.12}), "0");
 
-    RemoteCall("QLWJOV DELETE", {"2001;3261222.11;I", kBravo});
+    TPatient bravo;
+    bravo.SetDFN(kBravo);
+    Patient = &bravo;
+    DeleteVisitData("2001;3261222.11;I");
+    Patient = nullptr;
     RemoteCallList(&reply, "QLWJOV JOV4NOTE", {qint64(-1), kBravo, "2001;3261222.11;I"});
     EXPECT_EQ(reply.Count(), 0);
     EXPECT_EQ(RemoteCallText("QLWJOV HASVISIT", {qint64(0), kBravo, qint64(2001), 3261222.11}), "1")
