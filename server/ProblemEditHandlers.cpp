@@ -13,9 +13,10 @@ namespace {
 
 const QChar kPartSeparator = QChar(0x00FE);
 
-const QSet<QString> kFields = {".01",  ".03",  ".05",  ".08",  ".12",  ".13",  "1.01",  "1.02",  "1.03",  "1.04", "1.05",
-                               "1.06", "1.07", "1.08", "1.09", "1.1",  "1.11", "1.12",  "1.13",  "1.14",  "1.15", "1.16",
-                               "1.17", "1.18", "1.19", "80001", "80002", "80101", "80102", "80201", "80202"};
+const QSet<QString> kFields = {".01",  ".03",  ".05",  ".08",  ".12",  ".13",  "1.01",  "1.02",
+                               "1.03", "1.04", "1.05", "1.06", "1.07", "1.08", "1.09",  "1.1",
+                               "1.11", "1.12", "1.13", "1.14", "1.15", "1.16", "1.17",  "1.18",
+                               "1.19", "80001", "80002", "80101", "80102", "80201", "80202"};
 
 QString CodeSystemName(const QString& system) {
     return system == QStringLiteral("10D") ? QStringLiteral("ICD-10-CM") : QStringLiteral("ICD-9-CM");
@@ -68,9 +69,11 @@ RpcResult LoadProblem(RpcContext& context) {
     QStringList fields, comments;
     for (auto v = values.cbegin(); v != values.cend(); ++v)
         (v.key().startsWith(QStringLiteral("10,")) ? comments : fields) += v.key();
-    std::sort(fields.begin(), fields.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
-    std::sort(comments.begin(), comments.end(),
-              [](const QString& a, const QString& b) { return a.section(u',', 1).toInt() < b.section(u',', 1).toInt(); });
+    std::sort(fields.begin(), fields.end(),
+              [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+    std::sort(comments.begin(), comments.end(), [](const QString& a, const QString& b) {
+        return a.section(u',', 1).toInt() < b.section(u',', 1).toInt();
+    });
     QStringList lines;
     for (const QString& field : fields)
         lines += ValueLine("NEW", field, values.value(field));

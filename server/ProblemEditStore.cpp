@@ -38,7 +38,9 @@ QString RevisedProblemLine(const QString& line, const QHash<QString, QString>& e
     QStringList pieces = line.split(u'^');
     while (pieces.size() < 14)
         pieces += QString();
-    const auto external = [&](const char* field) { return edits.value(QString::fromLatin1(field)).section(u'^', 1, 1); };
+    const auto external = [&](const char* field) {
+        return edits.value(QString::fromLatin1(field)).section(u'^', 1, 1);
+    };
     QString flag = pieces[12];
     if (edits.contains(QStringLiteral(".01"))) {
         pieces[2] = external(".01");
