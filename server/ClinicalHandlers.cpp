@@ -8,6 +8,7 @@
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
+#include "ProblemEditHandlers.h"
 #include "SensitiveRecordHandlers.h"
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
@@ -26,4 +27,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
     RegisterNoteLinkHandlers(dispatcher);
+    RegisterProblemEditHandlers(dispatcher);
 }

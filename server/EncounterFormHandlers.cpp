@@ -2,6 +2,7 @@
 
 #include "ClinicalCalls.h"
 #include "EncounterStore.h"
+#include "ProblemEditStore.h"
 #include "RpcDispatcher.h"
 
 namespace {
@@ -27,7 +28,10 @@ RpcResult ActiveProblems(RpcContext& context) {
     const std::optional<qint64> dfn = EntryNumber(context.Params.Text(1));
     if (!dfn || !VisiblePatients(context).Find(*dfn))
         return WireReply::Lines({});
-    const QStringList problems = EncounterStore(context.Store).ActiveProblems(*dfn);
+    QStringList problems = EncounterStore(context.Store).ActiveProblems(*dfn);
+    const ProblemEditStore revisions(context.Store);
+    for (QString& problem : problems)
+        problem = RevisedProblemLine(problem, revisions.Edits(problem.section(u'^', 0, 0).toLongLong()));
     return WireReply::Lines(problems.isEmpty() ? QStringList()
                                                : QStringList{QString::number(problems.size())} + problems);
 }

@@ -388,6 +388,14 @@ const QList<QStringList>& Migrations() {
             QStringLiteral("ALTER TABLE users ADD COLUMN failed_signatures INTEGER NOT NULL DEFAULT 0"),
             QStringLiteral("ALTER TABLE users ADD COLUMN signature_locked_until INTEGER NOT NULL DEFAULT 0"),
         },
+        {
+            // What revisions of active problems changed, field by field.
+            QStringLiteral("CREATE TABLE problem_edits ("
+                           " ien INTEGER NOT NULL,"
+                           " field TEXT NOT NULL,"
+                           " value TEXT NOT NULL,"
+                           " PRIMARY KEY (ien, field))"),
+        },
     };
     return migrations;
 }

@@ -588,11 +588,7 @@ void TPieceListCore::SetCheckedString(const QString& Value) {
 void TPieceListCore::ToggleCheck(int Index) {
     if (!FCheckBoxes || Index < 0 || Index >= Count())
         return;
-    const TCheckBoxState state = FModel.Row(Index).Rec.CheckedState;
-    TCheckBoxState next = state == cbUnchecked ? cbChecked : cbUnchecked;
-    if (FAllowGrayed)
-        next = state == cbUnchecked ? cbGrayed : state == cbGrayed ? cbChecked : cbUnchecked;
-    SetCheckedState(Index, next);
+    SetCheckedState(Index, NextCheckState(FModel.Row(Index).Rec.CheckedState, FAllowGrayed, FGrayedToChecked));
 }
 
 void TPieceListCore::ForDataUse(const QStringList& Page) {

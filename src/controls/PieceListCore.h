@@ -78,6 +78,10 @@ public:
     void SetCheckBoxes(bool Value);
     bool AllowGrayed() const { return FAllowGrayed; }
     void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+    // A click takes a grayed row to checked (otherwise to unchecked); grayed as a click's
+    // result comes only with AllowGrayed (CheckBoxState.h NextCheckState).
+    bool GrayedToChecked() const { return FGrayedToChecked; }
+    void SetGrayedToChecked(bool Value) { FGrayedToChecked = Value; }
     bool CheckEntireLine() const { return FCheckEntireLine; }
     void SetCheckEntireLine(bool Value) { FCheckEntireLine = Value; }
     bool MultiSelect() const { return FMultiSelect; }
@@ -220,6 +224,7 @@ private:
     int FLookupPiece = 0;
     bool FCheckBoxes = false;
     bool FAllowGrayed = false;
+    bool FGrayedToChecked = true;
     bool FCheckEntireLine = false;
     bool FMultiSelect = false;
     bool FHideSelection = false;

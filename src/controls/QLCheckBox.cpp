@@ -35,6 +35,12 @@ TCheckBoxState TQLCheckBox::State() const {
 
 void TQLCheckBox::SetState(TCheckBoxState Value) {
     setCheckState(QtState(Value));
+    setTristate(FAllowGrayed || Value == cbGrayed);
+}
+
+void TQLCheckBox::SetAllowGrayed(bool Value) {
+    FAllowGrayed = Value;
+    setTristate(Value || State() == cbGrayed);
 }
 
 void TQLCheckBox::SetCaption(const QString& Value) {

@@ -19,8 +19,10 @@ public:
 
     TCheckBoxState State() const;
     void SetState(TCheckBoxState Value);
-    bool AllowGrayed() const { return isTristate(); }
-    void SetAllowGrayed(bool Value) { setTristate(Value); }
+    // Whether a click may give the grayed state. Code may set it either way; Qt's own tristate
+    // flag follows the shown state, since Qt can show grayed only with it.
+    bool AllowGrayed() const { return FAllowGrayed; }
+    void SetAllowGrayed(bool Value);
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& Value);
@@ -86,6 +88,7 @@ private:
     QString FStringData;
     bool FFlat = false;
     bool FGrayedToChecked = true;
+    bool FAllowGrayed = false;
     TGrayedStyle FGrayedStyle = TGrayedStyle::gsNormal;
     bool FRadioStyle = false;
     bool FFocusOnBox = false;

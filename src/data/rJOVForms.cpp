@@ -179,6 +179,43 @@ QList<int> EntryIndexes(const QString& Entry) {
     return indexes;
 }
 
+// Where an item line keeps its default modifier codes, the flag that they became IENs, and
+// its line in the form list.
+struct TModifierPieces {
+    int Modifiers, Resolved, FormLine;
+};
+
+// The item's default modifier codes become the IENs of modifiers its code allows, once; the
+// form's line keeps them in pieces 12 and 13, so later listings carry them resolved.
+void ResolveModifiers(TStringList& Items, int Index, TModifierPieces At, TQLStringList& Form,
+                      QString& ModifierIENs) {
+    QString item = Items[Index];
+    if (Piece(item, u'^', At.Resolved) == QStringLiteral("1")) {
+        ModifierIENs = Piece(item, u'^', At.Modifiers);
+        return;
+    }
+    const QList<int> allowed = EntryIndexes(CodeModifiers(Piece(item, u'^', 1)));
+    const TQLStringList& cache = ModifierCache();
+    ModifierIENs.clear();
+    for (const QString& code : Piece(item, u'^', At.Modifiers).split(u';', Qt::SkipEmptyParts)) {
+        for (int i = 0; i < cache.Count(); ++i) {
+            if (Piece(cache[i], u'^', 3) == code && allowed.contains(i)) {
+                ModifierIENs += Piece(cache[i], u'^', 1) + u';';
+                break;
+            }
+        }
+    }
+    SetPiece(item, u'^', At.Modifiers, ModifierIENs);
+    SetPiece(item, u'^', At.Resolved, QStringLiteral("1"));
+    Items.SetStrings(Index, item);
+    bool isIndex = false;
+    const int line = Piece(item, u'^', At.FormLine).toInt(&isIndex);
+    if (isIndex && line >= 0 && line < Form.Count()) {
+        Form.SetStrPiece(line, 12, ModifierIENs);
+        Form.SetStrPiece(line, 13, QStringLiteral("1"));
+    }
+}
+
 } // namespace
 
 void LoadEncounterFormLists() {
@@ -245,7 +282,8 @@ void ListDiagnosisSections(TStringList& Dest) {
 void ListVisitTypesOfSection(TStringList& Dest, int SectionIndex) {
     ListItems(Dest, Lists().VisitTypes, SectionIndex, [](const QString& Line, int Index) {
         return Pieces(Line, u'^', 1, 2) + u'^' + SplitVisitTypeName(Piece(Line, u'^', 2)) + u'^' +
-               Piece(Line, u'^', 1) + u'^' + QString::number(Index);
+               Piece(Line, u'^', 1) + u'^' + Piece(Line, u'^', 12) + u'^' + Piece(Line, u'^', 13) + u'^' +
+               QString::number(Index);
     });
 }
 
@@ -295,6 +333,15 @@ QString SplitVisitTypeName(const QString& Text) {
 
 void ReloadDiagnosisList() {
     KeepDiagnoses(BuildDiagnoses(EncounterFormLocation(), FormDay()));
+}
+
+void UpdateDiagnosisFormLine(const QString& Line, int Index) {
+    TQLStringList& diagnoses = Lists().Diagnoses;
+    const int at = Index + 1;
+    if (at < 1 || at >= diagnoses.Count() || IsHeader(diagnoses[at]))
+        return;
+    diagnoses.SetStrings(at, Pieces(Line, u'^', 1, 2) + QStringLiteral("^^") + Piece(Line, u'^', 5) + u'^' +
+                                 Piece(Line, u'^', 6));
 }
 
 void SetForceDiagnosisReload(bool Value) {
@@ -407,32 +454,11 @@ void ListCommonModifiers(TStringList& Dest, const QString& Codes, const QString&
 }
 
 void ResolveProcedureModifiers(TStringList& Items, int Index, QString& ModifierIENs) {
-    QString item = Items[Index];
-    if (Piece(item, u'^', 5) == QStringLiteral("1")) {
-        ModifierIENs = Piece(item, u'^', 4);
-        return;
-    }
-    const QList<int> allowed = EntryIndexes(CodeModifiers(Piece(item, u'^', 1)));
-    const TQLStringList& cache = ModifierCache();
-    ModifierIENs.clear();
-    for (const QString& code : Piece(item, u'^', 4).split(u';', Qt::SkipEmptyParts)) {
-        for (int i = 0; i < cache.Count(); ++i) {
-            if (Piece(cache[i], u'^', 3) == code && allowed.contains(i)) {
-                ModifierIENs += Piece(cache[i], u'^', 1) + u';';
-                break;
-            }
-        }
-    }
-    SetPiece(item, u'^', 4, ModifierIENs);
-    SetPiece(item, u'^', 5, QStringLiteral("1"));
-    Items.SetStrings(Index, item);
-    bool isIndex = false;
-    const int line = Piece(item, u'^', 6).toInt(&isIndex);
-    TQLStringList& procedures = Lists().Procedures;
-    if (isIndex && line >= 0 && line < procedures.Count()) {
-        procedures.SetStrPiece(line, 12, ModifierIENs);
-        procedures.SetStrPiece(line, 13, QStringLiteral("1"));
-    }
+    ResolveModifiers(Items, Index, {4, 5, 6}, Lists().Procedures, ModifierIENs);
+}
+
+void ResolveVisitTypeModifiers(TStringList& Items, int Index, QString& ModifierIENs) {
+    ResolveModifiers(Items, Index, {6, 7, 8}, Lists().VisitTypes, ModifierIENs);
 }
 
 void ResetEncounterFormCaches() {

@@ -36,7 +36,8 @@ void ListExamSections(TStringList& Dest);
 // since they were built, or a reload was asked for.
 void ListDiagnosisSections(TStringList& Dest);
 
-// code^narrative^first 20 characters of the name^the rest^code^list index
+// code^narrative^first 20 characters of the name^the rest^code^default modifier codes^"1" once
+// resolved^list index
 void ListVisitTypesOfSection(TStringList& Dest, int SectionIndex);
 // code^name^code^flag^problem IEN^code system; the name starts with "#  " for an inactive code
 void ListDiagnosesOfSection(TStringList& Dest, int SectionIndex);
@@ -55,6 +56,10 @@ QString SplitVisitTypeName(const QString& Text);
 
 // The diagnoses built again; the loaded location and day stay.
 void ReloadDiagnosisList();
+// The diagnoses page's revised line (code^name^...^problem IEN^code system) into the list as
+// code^name^^problem IEN^code system. Index is the section header's index plus the row, the
+// line the row came from being Index + 1; an index off the section's items changes nothing.
+void UpdateDiagnosisFormLine(const QString& Line, int Index);
 // The diagnoses page asks for them again after changing problems; the next diagnosis sections
 // rebuild them.
 void SetForceDiagnosisReload(bool Value);
@@ -82,6 +87,9 @@ void ListCommonModifiers(TStringList& Dest, const QString& Codes, const QString&
 // into modifier IENs, once: the line gets them in piece 4 and "1" in piece 5, and the form's
 // procedure line named by piece 6 keeps them too.
 void ResolveProcedureModifiers(TStringList& Items, int Index, QString& ModifierIENs);
+// The same for the visit-type page's item line: codes in piece 6, the flag in 7, the form's
+// visit-type line named by piece 8 keeps them; the procedures stay as they are.
+void ResolveVisitTypeModifiers(TStringList& Items, int Index, QString& ModifierIENs);
 
 // Every list and cache of this half of the module back to its start.
 void ResetEncounterFormCaches();

@@ -4,6 +4,7 @@
 #include "fHFSearch.h"
 #include "fJOVBase.h"
 #include "fJOVProvider.h"
+#include "fVisitRelated.h"
 #include "uGroupSave.h"
 
 #include "access/FormClassRegistry.h"
@@ -218,12 +219,6 @@ void TfrmEncounterFrame::SetFormFonts() {
     SetAlign(pnlToolbar, TAlign::alTop);
 }
 
-void TfrmEncounterFrame::FormListCleanUp() {
-    for (int i = 0; i < FormList.Count(); ++i)
-        if (auto* page = dynamic_cast<TfrmJOVBase*>(FormList.Objects(i)))
-            page->CleanUp();
-}
-
 void TfrmEncounterFrame::ShowLog(bool Show) {
     mmLog->setVisible(Show);
     if (Show) {
@@ -384,9 +379,13 @@ void TfrmEncounterFrame::LoadPages() {
             frmVisitType->memSCDisplay->setPlainText(lines.ToQStringList().join(u'\n'));
             frmVisitType->memSCDisplay->setToolTip(QString());
         }
-        // The visit-related questions take what may be answered; their frame is not built yet.
         TSCConditions conditions;
         LoadSCConditions(conditions);
+        frmVisitType->fraVisitRelated->InitAllow(conditions);
+        frmVisitType->fraVisitRelated->InitRelated(EncounterData());
+        // One patient's service connection says nothing of the others'.
+        if (ForAllPatients)
+            frmVisitType->fraVisitRelated->DisableAll();
     }
     for (const TListPageData& list : ListPages())
         if (PageShown(list.Page))
@@ -401,6 +400,7 @@ void TfrmEncounterFrame::StorePages(TJOVData& Data, bool FromForm) {
     if (PageShown(frmVisitType)) {
         Data.SetVisitType(EncounterVisitType());
         Data.Providers().Merge(EncounterProviders());
+        frmVisitType->fraVisitRelated->GetRelated(Data);
     }
     for (const TListPageData& list : ListPages())
         if (PageShown(list.Page))

@@ -83,7 +83,6 @@ public:
     // The page of the selected tab is shown, as a change of tab shows it.
     void ShowFirstTab();
     void SetFormFonts();
-    void FormListCleanUp();
     // The main window's debug message: the log shows above the tabs, or goes.
     void ShowLog(bool Show);
     // A section list was clicked: the visit type page's own list opens the section's visit types.

@@ -172,6 +172,7 @@ TEST(ListSelection, ByIENAndIDAndReference) {
 // --- check states ----------------------------------------------------------------------------
 
 struct ToggleCase {
+    bool GrayedToChecked;
     bool AllowGrayed;
     TCheckBoxState From;
     TCheckBoxState To;
@@ -183,6 +184,7 @@ TEST_P(ListToggle, AClickMovesToTheNextState) {
     const ToggleCase& c = GetParam();
     ListUnderTest t;
     t.List.SetCheckBoxes(true);
+    t.List.SetGrayedToChecked(c.GrayedToChecked);
     t.List.SetAllowGrayed(c.AllowGrayed);
     t.List.Items().Add(QStringLiteral("1^A"));
     t.List.SetCheckedState(0, c.From);
@@ -192,9 +194,10 @@ TEST_P(ListToggle, AClickMovesToTheNextState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListToggle,
-    ::testing::Values(ToggleCase{false, cbUnchecked, cbChecked}, ToggleCase{false, cbChecked, cbUnchecked},
-                      ToggleCase{false, cbGrayed, cbUnchecked}, ToggleCase{true, cbUnchecked, cbGrayed},
-                      ToggleCase{true, cbGrayed, cbChecked}, ToggleCase{true, cbChecked, cbUnchecked}));
+    ::testing::Values(ToggleCase{true, false, cbUnchecked, cbChecked}, ToggleCase{true, false, cbChecked, cbUnchecked},
+                      ToggleCase{true, false, cbGrayed, cbChecked}, ToggleCase{false, false, cbGrayed, cbUnchecked},
+                      ToggleCase{true, true, cbUnchecked, cbGrayed}, ToggleCase{true, true, cbGrayed, cbChecked},
+                      ToggleCase{true, true, cbChecked, cbUnchecked}, ToggleCase{false, true, cbChecked, cbGrayed}));
 
 TEST(ListChecks, CheckedStringRoundTripAndOnlyRealChangesAreReported) {
     ListUnderTest t;

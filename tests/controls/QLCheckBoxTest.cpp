@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,25 @@ TEST(QLCheckBox, ClicksAndSpaceToggleInTheGrayedOrder) {
     QTest::keyClick(box, Qt::Key_Space);
     EXPECT_EQ(box->State(), cbGrayed);
     EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("Allergies")));
+}
+
+// Qt shows grayed only as a tristate box; grayed set by code must not let clicks gray it.
+TEST(QLCheckBox, GrayedSetByCodeKeepsClicksToTwoStates) {
+    QWidget window;
+    auto* box = new TQLCheckBox(&window);
+    box->SetCaption(QStringLiteral("Add to Problem list"));
+    box->SetAutoSize(true);
+    window.show();
+    box->SetState(cbGrayed);
+    EXPECT_EQ(box->State(), cbGrayed);
+    EXPECT_FALSE(box->AllowGrayed());
+    std::vector<TCheckBoxState> states;
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 2, box->height() / 2));
+        states.push_back(box->State());
+    }
+    EXPECT_EQ(states, (std::vector<TCheckBoxState>{cbChecked, cbUnchecked, cbChecked}));
+    EXPECT_FALSE(box->AllowGrayed());
 }
 
 TEST(QLCheckBox, TheAssociateIsEnabledOnlyWhileChecked) {

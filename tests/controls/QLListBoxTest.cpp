@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,19 @@ TEST_F(ListBoxWidget, AClickInTheGutterTogglesTheCheckAndSpaceToo) {
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_TRUE(list->Checked(2));
     EXPECT_EQ(checked, (std::vector<int>{1, 2}));
+}
+
+// A row grayed by code (several selections, some marked) is never grayed again by a click.
+TEST_F(ListBoxWidget, AGrayedRowClicksToCheckedThenTwoStates) {
+    list->SetCheckBoxes(true);
+    AddRows(2);
+    list->SetCheckedState(1, cbGrayed);
+    std::vector<TCheckBoxState> states;
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, RowCenter(1).y()));
+        states.push_back(list->CheckedState(1));
+    }
+    EXPECT_EQ(states, (std::vector<TCheckBoxState>{cbChecked, cbUnchecked, cbChecked}));
 }
 
 TEST_F(ListBoxWidget, ALongListPagesThroughItsOwnScrollBarAndTheWheel) {

@@ -4,6 +4,7 @@
 
 #include "broker/BrokerError.h"
 #include "data/rJOV.h"
+#include "common/Pieces.h"
 #include "data/uCore.h"
 
 namespace {
@@ -77,9 +78,47 @@ TEST_F(EncounterForms, ItemsBeforeAnySectionGetANamelessOne) {
 TEST_F(EncounterForms, ItemLinesOfVisitTypesAndProcedures) {
     Lines(ListVisitTypeSections);
     EXPECT_EQ(Items(ListVisitTypesOfSection, 3),
-              QStringList({"99213^ESTABLISHED PATIENT LEVEL 3 VISIT^ESTABLISHED PATIENT^LEVEL 3 VISIT^99213^4"}));
+              QStringList({"99213^ESTABLISHED PATIENT LEVEL 3 VISIT^ESTABLISHED PATIENT^LEVEL 3 VISIT^99213^25^^4"}));
     EXPECT_EQ(Items(ListProceduresOfSection, 0),
               QStringList({"90853^Group psychotherapy^90853^^^1", "96372^Therapeutic injection^96372^25;59^^2"}));
+}
+
+// The visit type's default modifier codes become IENs once, kept in the visit-type list; the
+// procedure with the same code and the procedures list stay as they were.
+TEST_F(EncounterForms, VisitTypeModifiersResolveIntoTheirOwnList) {
+    Lines(ListVisitTypeSections);
+    const QStringList procedures = Items(ListProceduresOfSection, 0);
+    TStringList items;
+    ListVisitTypesOfSection(items, 0);
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items[0], "90853^GROUP PSYCHOTHERAPY^GROUP PSYCHOTHERAPY^^90853^59^^1");
+    QString iens;
+    ResolveVisitTypeModifiers(items, 0, iens);
+    EXPECT_EQ(iens, "102;");
+    EXPECT_EQ(items[0], "90853^GROUP PSYCHOTHERAPY^GROUP PSYCHOTHERAPY^^90853^102;^1^1");
+    const int mark = CallLogMark();
+    ResolveVisitTypeModifiers(items, 0, iens);
+    EXPECT_EQ(iens, "102;");
+    EXPECT_EQ(CallsSince(mark), QStringList()) << "a resolved line is not asked again";
+
+    EXPECT_EQ(Items(ListVisitTypesOfSection, 0).first(), items[0]);
+    EXPECT_EQ(Items(ListVisitTypesOfSection, 0).last(), "90849^MULTIPLE FAMILY GROUP PSYTX^MULTIPLE FAMILY GROUP "
+                                                        "PSYTX^^90849^^^2");
+    EXPECT_EQ(Items(ListProceduresOfSection, 0), procedures);
+}
+
+// A revised problem changes its own line only, found from its section's header and its row.
+TEST_F(EncounterForms, ARevisedDiagnosisLineReplacesOnlyItsOwn) {
+    const QStringList sections = Lines(ListDiagnosisSections);
+    const int anxiety = Piece(sections.last(), u'^', 1).toInt();
+    const QStringList before = Items(ListDiagnosesOfSection, anxiety);
+    ASSERT_EQ(before.size(), 2);
+    UpdateDiagnosisFormLine("F43.11^Post-traumatic stress disorder, acute^F43.11^^^10D", anxiety + 1);
+    EXPECT_EQ(Items(ListDiagnosesOfSection, anxiety),
+              QStringList({before.first(), "F43.11^Post-traumatic stress disorder, acute^F43.11^^^10D"}));
+    UpdateDiagnosisFormLine("X^Off the list^X^^^10D", anxiety + 2);
+    EXPECT_EQ(Items(ListDiagnosesOfSection, anxiety).size(), 2);
+    EXPECT_EQ(Items(ListDiagnosesOfSection, 0).size(), 3) << "the problems stay";
 }
 
 TEST(SplitVisitTypeName, SplitsOnlyAtABlankInColumnTwenty) {

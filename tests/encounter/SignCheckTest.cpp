@@ -4,6 +4,7 @@
 #include "encounter/fEncounterFrame.h"
 #include "encounter/fEncounterPages.h"
 #include "encounter/fJOVProvider.h"
+#include "encounter/fVisitRelated.h"
 
 #include "broker/BrokerError.h"
 #include "common/MessageBox.h"
@@ -243,7 +244,10 @@ protected:
             const TJOVProc visitType = VisitTypeOf(kGroupVisit);
             EncounterVisitType().Assign(&visitType);
             frmDiagnoses->lbxSection->SetChecked(0, true);
-            AnswerQuestions(EncounterData());
+            // Answered on the page's questions, which the editor stores.
+            TJOVData answers;
+            AnswerQuestions(answers);
+            frmVisitType->fraVisitRelated->InitRelated(answers);
             frmVisitType->btnOK->click();
         };
     }
