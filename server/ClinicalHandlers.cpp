@@ -11,6 +11,7 @@
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
 #include "VisitHandlers.h"
+#include "VitalsHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -24,4 +25,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
     RegisterVisitHandlers(dispatcher);
+    RegisterVitalsHandlers(dispatcher);
 }
