@@ -4,6 +4,7 @@
 #include "DocumentHandlers.h"
 #include "EncounterFormHandlers.h"
 #include "EncounterHandlers.h"
+#include "NoteLinkHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
 #include "PatientListHandlers.h"
@@ -24,6 +25,7 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterConsultHandlers(dispatcher);
     RegisterEncounterFormHandlers(dispatcher);
     RegisterEncounterHandlers(dispatcher);
+    RegisterNoteLinkHandlers(dispatcher);
     RegisterVisitHandlers(dispatcher);
     RegisterVitalsHandlers(dispatcher);
 }

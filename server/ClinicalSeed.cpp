@@ -124,6 +124,19 @@ ClinicalSeed::SeedPatient ReadPatient(const QJsonObject& o, const QString& at) {
                                     Text(c, QStringLiteral("separatedOn"), cat),
                                     Text(c, QStringLiteral("expiresOn"), cat), Text(c, QStringLiteral("oefOif"), cat)};
     }
+    static const QHash<QString, RecordNotice> notices = {{QStringLiteral("warning"), RecordNotice::Warning},
+                                                         {QStringLiteral("denied"), RecordNotice::Denied}};
+    if (o.contains(QStringLiteral("recordNotice"))) {
+        const QString notice = OptionalText(o, QStringLiteral("recordNotice"));
+        if (!notices.contains(notice))
+            throw BadEntry{at + QStringLiteral(".recordNotice must be warning or denied")};
+        seed.Notice = notices.value(notice);
+    }
+    for (const QJsonValue& alias : Array(o, QStringLiteral("aliases"), at)) {
+        if (!alias.isString() || alias.toString().isEmpty())
+            throw BadEntry{at + QStringLiteral(".aliases must hold non-empty names")};
+        seed.Aliases += alias.toString();
+    }
     ForEach(o, QStringLiteral("admissions"), at, [&](const QJsonObject& a, const QString& aat) {
         seed.Admissions += Admission{TabulonDate(a, QStringLiteral("at"), aat, true), Ien(a, QStringLiteral("ward"), aat),
                                      QString(), OptionalText(a, QStringLiteral("kind"))};
@@ -196,7 +209,20 @@ ClinicalSeed::SeedUser ReadUser(const QJsonObject& user, const QString& at) {
     const qint64 defaultTitle = OptionalIen(o, QStringLiteral("defaultNoteTitle"), at);
     for (qint64 title : Iens(o, QStringLiteral("noteTitles"), at))
         seed.Titles += PersonalTitle{title, title == defaultTitle};
+    seed.Inactive = o.value(QStringLiteral("inactive")).toBool(false);
     return seed;
+}
+
+SurgeryCase ReadSurgeryCase(const QJsonObject& o, const QString& at) {
+    return {Ien(o, QStringLiteral("ien"), at), Ien(o, QStringLiteral("dfn"), at), Text(o, QStringLiteral("procedure"), at),
+            TabulonDate(o, QStringLiteral("at"), at, false), OptionalText(o, QStringLiteral("surgeon"))};
+}
+
+FlagAction ReadFlagAction(const QJsonObject& o, const QString& at) {
+    return {Ien(o, QStringLiteral("actionIen"), at),      Ien(o, QStringLiteral("dfn"), at),
+            Ien(o, QStringLiteral("title"), at),          Text(o, QStringLiteral("flag"), at),
+            Ien(o, QStringLiteral("flagIen"), at),        Text(o, QStringLiteral("action"), at),
+            TabulonDate(o, QStringLiteral("at"), at, false), OptionalText(o, QStringLiteral("note"))};
 }
 
 // The day at the seed's HHMM, as a Tabulon number.
@@ -225,7 +251,8 @@ ClinicalSeed ClinicalSeed::From(const QJsonObject& root, const QString& path) {
         ForEach(o, QStringLiteral("teams"), where, [&](const QJsonObject& e, const QString& at) {
             seed.Teams += SeedTeam{{Ien(e, QStringLiteral("ien"), at), Text(e, QStringLiteral("name"), at)},
                                    e.value(QStringLiteral("careTeam")).toBool(false),
-                                   Iens(e, QStringLiteral("patients"), at)};
+                                   Iens(e, QStringLiteral("patients"), at),
+                                   OptionalText(e, QStringLiteral("updated"))};
         });
         ForEach(o, QStringLiteral("restrictedLists"), where, [&](const QJsonObject& e, const QString& at) {
             seed.RestrictedLists += {Text(e, QStringLiteral("name"), at), Iens(e, QStringLiteral("patients"), at)};
@@ -240,6 +267,14 @@ ClinicalSeed ClinicalSeed::From(const QJsonObject& root, const QString& path) {
                 [&](const QJsonObject& e, const QString& at) { seed.Consults += ReadConsult(e, at); });
         ForEach(root, QStringLiteral("users"), QStringLiteral("the seed"),
                 [&](const QJsonObject& e, const QString& at) { seed.Users += ReadUser(e, at); });
+        seed.SurgeryTitles = Iens(o, QStringLiteral("surgeryTitles"), where);
+        ForEach(o, QStringLiteral("surgeryCases"), where,
+                [&](const QJsonObject& e, const QString& at) { seed.SurgeryCases += ReadSurgeryCase(e, at); });
+        ForEach(o, QStringLiteral("flagActions"), where,
+                [&](const QJsonObject& e, const QString& at) { seed.FlagActions += ReadFlagAction(e, at); });
+        ForEach(o, QStringLiteral("noteRefusals"), where, [&](const QJsonObject& e, const QString& at) {
+            seed.NoteRefusals += {Ien(e, QStringLiteral("dfn"), at), Text(e, QStringLiteral("reason"), at)};
+        });
         return seed;
     } catch (const BadEntry& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));
@@ -263,11 +298,15 @@ void ClinicalSeed::ApplyTo(HalvoStore& store, const QDate& today) const {
                 patients.SetCombatVeteran(patient.Record.Dfn, *patient.Combat);
             for (const Admission& admission : patient.Admissions)
                 patients.AddAdmission(patient.Record.Dfn, admission);
+            patients.SetRecordNotice(patient.Record.Dfn, patient.Notice);
+            for (const QString& alias : patient.Aliases)
+                patients.AddAlias(patient.Record.Dfn, alias);
         }
         for (const SeedAppointment& a : Appointments)
             patients.AddAppointment({a.Dfn, a.Clinic, QString(), AppointmentTime(today.addDays(a.Day), a.Time), a.Status});
         for (const SeedTeam& team : Teams) {
             facilities.AddTeam(team.Team, team.CareTeam);
+            facilities.SetTeamUpdated(team.Team.Ien, team.UpdatedOn);
             for (qint64 dfn : team.Patients)
                 facilities.AddTeamPatient(team.Team.Ien, dfn);
         }
@@ -280,5 +319,17 @@ void ClinicalSeed::ApplyTo(HalvoStore& store, const QDate& today) const {
             NoteTitleStore(store).SetPersonalTitles(user.Profile.Duz, user.Titles);
         for (const Consult& consult : Consults)
             ConsultStore(store).AddConsult(consult);
+        NoteLinkStore links(store);
+        for (qint64 title : SurgeryTitles)
+            links.AddSurgeryTitle(title);
+        for (const SurgeryCase& c : SurgeryCases)
+            links.AddSurgeryCase(c);
+        for (const FlagAction& a : FlagActions)
+            links.AddFlagAction(a);
+        for (const auto& [dfn, reason] : NoteRefusals)
+            links.RefuseNotes(dfn, reason);
+        for (const SeedUser& user : Users)
+            if (user.Inactive)
+                links.SetInactive(user.Profile.Duz);
     });
 }

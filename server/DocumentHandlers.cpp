@@ -5,6 +5,7 @@
 #include "DocumentRules.h"
 #include "FacilityStore.h"
 #include "HalvoStore.h"
+#include "NoteLinkStore.h"
 #include "NoteTitleStore.h"
 #include "RpcDispatcher.h"
 #include "ServerClock.h"
@@ -119,6 +120,8 @@ RpcResult Create(RpcContext& context) {
         const std::optional<qint64> dfn = EntryNumber(context.Params.Text(1));
         if (!dfn || !VisiblePatients(context).Find(*dfn))
             throw Refusal{QStringLiteral("The patient is not known.")};
+        if (const std::optional<QString> refusal = NoteLinkStore(context.Store).NoteRefusal(*dfn))
+            throw Refusal{*refusal};
         const std::optional<qint64> title = EntryNumber(context.Params.Text(2));
         if (!title || !NoteTitleStore(context.Store).Find(*title))
             throw Refusal{QStringLiteral("The note title is not known.")};

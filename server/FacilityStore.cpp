@@ -57,6 +57,15 @@ void FacilityStore::AddTeam(const NamedEntry& team, bool careTeam) {
              {team.Ien, team.Name, careTeam ? 1 : 0});
 }
 
+void FacilityStore::SetTeamUpdated(qint64 team, const QString& on) {
+    RunQuery(FStore.Database(), QStringLiteral("UPDATE teams SET updated_on = ? WHERE ien = ?"), {on, team});
+}
+
+QString FacilityStore::TeamUpdated(qint64 team) const {
+    QSqlQuery query = RunQuery(FStore.Database(), QStringLiteral("SELECT updated_on FROM teams WHERE ien = ?"), {team});
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 void FacilityStore::AddTeamPatient(qint64 team, qint64 dfn) {
     RunQuery(FStore.Database(), QStringLiteral("INSERT INTO team_patients (team, dfn) VALUES (?, ?)"), {team, dfn});
 }

@@ -31,6 +31,9 @@ public:
     void AddSpecialty(const NamedEntry& specialty);
     void AddTeam(const NamedEntry& team, bool careTeam);
     void AddTeamPatient(qint64 team, qint64 dfn);
+    // A text such as "DEC 20, 2026"; "" when never said.
+    void SetTeamUpdated(qint64 team, const QString& on);
+    QString TeamUpdated(qint64 team) const;
 
     std::optional<Location> FindLocation(qint64 ien) const;
     QList<Location> Locations() const;

@@ -38,7 +38,9 @@ QStringList LongListPage(QList<LongListRow> rows, const QString& StartFrom, int 
         const int byKey = CompareText(a.Key, b.Key);
         return byKey != 0 ? byKey < 0 : a.Id < b.Id;
     });
-    const StartRow start = StartOf(StartFrom);
+    StartRow start = StartOf(StartFrom);
+    if (Direction < 0)
+        start.Named = false;
 
     QStringList page;
     if (Direction < 0) {

@@ -14,6 +14,7 @@ struct LongListRow {
 
 // The page after StartFrom (Direction 1, ascending) or before it (-1, nearest first), compared
 // as the client sorts, without regard to case. StartFrom "" with -1 is the end of the table. A
-// StartFrom "<number>^<text>" starts at that row of the text: the client names its last row so
-// when several rows share a name.
+// StartFrom "<number>^<text>" going forward starts after that row of the text: the client names
+// its last row so when several rows share a name. Going back the number names the client's last
+// row too, not the one it pages back from, so only the text counts there.
 QStringList LongListPage(QList<LongListRow> rows, const QString& StartFrom, int Direction);

@@ -6,6 +6,7 @@
 #include "EncounterStore.h"
 #include "FacilityStore.h"
 #include "LongListPage.h"
+#include "NoteLinkStore.h"
 #include "NoteTitleStore.h"
 #include "RpcDispatcher.h"
 #include "RpcFault.h"
@@ -125,7 +126,8 @@ RpcResult CanLink(RpcContext& context) {
 RpcResult UserInactive(RpcContext& context) {
     SignedOnUser(context);
     const std::optional<qint64> duz = EntryNumber(context.Params.Text(1));
-    return WireReply::Value(Flag(!duz || !ClinicianStore(context.Store).FindPerson(*duz)));
+    return WireReply::Value(Flag(!duz || !ClinicianStore(context.Store).FindPerson(*duz) ||
+                                 NoteLinkStore(context.Store).IsInactive(*duz)));
 }
 
 // Piece 8 "1": the user becomes the visit's primary provider when he is its default one.

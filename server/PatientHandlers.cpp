@@ -106,12 +106,15 @@ RpcResult Inquiry(RpcContext& context) {
     return WireReply::Lines(lines);
 }
 
-// The client's long list of all patients; piece 6 holds the name the row was found by, here
-// always the patient's own, so that the client marks no row as an alias.
+// The client's long list of all patients. Piece 6 holds the patient's own name; an alias is a
+// row of its own, listed by the alias in piece 2, which the client marks as an alias.
 RpcResult ListAll(RpcContext& context) {
+    const PatientStore patients = VisiblePatients(context);
     QList<LongListRow> rows;
-    for (const PatientRecord& p : VisiblePatients(context).All())
+    for (const PatientRecord& p : patients.All())
         rows += LongListRow{p.Name, p.Dfn, NameLine(p) + QStringLiteral("^^^^") + p.Name};
+    for (const PatientAlias& a : patients.Aliases())
+        rows += LongListRow{a.Name, a.Dfn, QString::number(a.Dfn) + u'^' + a.Name + QStringLiteral("^^^^") + a.PatientName};
     return WireReply::Lines(LongListPage(rows, context.Params.Text(1), static_cast<int>(context.Params.Number(2, -1, 1))));
 }
 

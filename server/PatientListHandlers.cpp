@@ -7,6 +7,7 @@
 #include "PatientLines.h"
 #include "RpcDispatcher.h"
 #include "RpcFault.h"
+#include "SettingsStore.h"
 
 namespace {
 
@@ -97,6 +98,20 @@ RpcHandler Entries(QList<NamedEntry> (*read)(FacilityStore&)) {
     };
 }
 
+// A team's line names in piece 3 when its list was last brought up to date, if ever.
+RpcHandler TeamEntries(bool careTeams) {
+    return [careTeams](RpcContext& context) {
+        SignedOnUser(context);
+        FacilityStore facilities(context.Store);
+        QStringList lines;
+        for (const NamedEntry& team : facilities.Teams(careTeams)) {
+            const QString updated = facilities.TeamUpdated(team.Ien);
+            lines += QString::number(team.Ien) + u'^' + team.Name + (updated.isEmpty() ? QString() : u'^' + updated);
+        }
+        return RpcResult(WireReply::Lines(lines));
+    };
+}
+
 RpcHandler PatientsOf(QList<PatientRecord> (PatientStore::*select)(qint64) const) {
     return [select](RpcContext& context) {
         return RpcResult(WireReply::Lines(NameLines((VisiblePatients(context).*select)(IenParam(context, 1)))));
@@ -107,9 +122,12 @@ RpcResult ClinicPatients(RpcContext& context) {
     return WireReply::Lines(ClinicLines(VisiblePatients(context), IenParam(context, 1), DateRangeParams(context, 2, 3)));
 }
 
+// "start^stop" as date expressions, the user's own or the site's; "T^T", which the client
+// leaves out of its ranges, when neither has one.
 RpcResult DefaultClinicRange(RpcContext& context) {
-    SignedOnUser(context);
-    return WireReply::Value(QStringLiteral("T^T"));
+    const QList<ParameterEntry> range =
+        SettingsStore(context.Store).ParameterEntries(SignedOnUser(context), QStringLiteral("QLQPT CLINIC DATE RANGE"));
+    return WireReply::Value(range.isEmpty() ? QStringLiteral("T^T") : range.first().Value);
 }
 
 // Only the user's own list: a list id of somebody else's opens nothing.
@@ -118,9 +136,11 @@ bool IsOwnList(RpcContext& context, const QString& list) {
     return !own.isEmpty() && list == own;
 }
 
+// A list without patients is of no use: the client is told there is none.
 RpcResult MakeRestrictedList(RpcContext& context) {
     const QString list = context.Params.Text(1);
-    return WireReply::Value(IsOwnList(context, list) ? list : QString());
+    const bool usable = IsOwnList(context, list) && !VisiblePatients(context).OnRestrictedList(list).isEmpty();
+    return WireReply::Value(usable ? list : QString());
 }
 
 RpcResult ReadRestrictedList(RpcContext& context) {
@@ -166,8 +186,8 @@ void RegisterPatientListHandlers(RpcDispatcher& dispatcher) {
     add("QLQPT DEFAULT LIST SORT", DefaultListSort);
     add("QLQPT DEFAULT PATIENT LIST", DefaultPatientList);
     add("QLQPT SPECIALTIES", Entries([](FacilityStore& f) { return f.Specialties(); }));
-    add("QLQPT TEAMS", Entries([](FacilityStore& f) { return f.Teams(false); }));
-    add("QLQPT PTEAMPR", Entries([](FacilityStore& f) { return f.Teams(true); }));
+    add("QLQPT TEAMS", TeamEntries(false));
+    add("QLQPT PTEAMPR", TeamEntries(true));
     add("QLQPT WARDS", Entries([](FacilityStore& f) {
             QList<NamedEntry> wards;
             for (const Location& l : f.Locations())

@@ -197,3 +197,36 @@ void PatientStore::RecordSensitiveEvent(qint64 dfn, qint64 duz, qint64 at, Sensi
     RunQuery(FStore.Database(), QStringLiteral("INSERT INTO sensitive_record_log (dfn, duz, at, event) VALUES (?, ?, ?, ?)"),
              {dfn, duz, at, event == SensitiveEvent::Access ? QStringLiteral("ACCESS") : QStringLiteral("BULLETIN")});
 }
+
+void PatientStore::SetRecordNotice(qint64 dfn, RecordNotice notice) {
+    if (notice == RecordNotice::None) {
+        RunQuery(FStore.Database(), QStringLiteral("DELETE FROM patient_record_notices WHERE dfn = ?"), {dfn});
+        return;
+    }
+    RunQuery(FStore.Database(), QStringLiteral("INSERT OR REPLACE INTO patient_record_notices (dfn, notice) VALUES (?, ?)"),
+             {dfn, notice == RecordNotice::Warning ? QStringLiteral("WARNING") : QStringLiteral("DENIED")});
+}
+
+RecordNotice PatientStore::RecordNoticeOf(qint64 dfn) const {
+    QSqlQuery query =
+        RunQuery(FStore.Database(), QStringLiteral("SELECT notice FROM patient_record_notices WHERE dfn = ?"), {dfn});
+    if (!query.next())
+        return RecordNotice::None;
+    return query.value(0).toString() == QStringLiteral("DENIED") ? RecordNotice::Denied : RecordNotice::Warning;
+}
+
+void PatientStore::AddAlias(qint64 dfn, const QString& name) {
+    RunQuery(FStore.Database(), QStringLiteral("INSERT INTO patient_aliases (dfn, name) VALUES (?, ?)"), {dfn, name});
+}
+
+QList<PatientAlias> PatientStore::Aliases() const {
+    QSqlQuery query = RunQuery(
+        FStore.Database(),
+        QStringLiteral("SELECT a.dfn, a.name, p.name FROM patient_aliases a JOIN patients p ON p.dfn = a.dfn"
+                       " WHERE (? = '' OR a.dfn IN (SELECT dfn FROM restricted_list_patients WHERE list = ?))"),
+        {FList, FList});
+    QList<PatientAlias> aliases;
+    while (query.next())
+        aliases += PatientAlias{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()};
+    return aliases;
+}

@@ -46,6 +46,16 @@ struct Admission {
     QString Kind;
 };
 
+// What the server says before a record opens, besides the restricted record's question.
+enum class RecordNotice { None, Warning, Denied };
+
+// A name other than his own that a patient is listed and found by.
+struct PatientAlias {
+    qint64 Dfn = 0;
+    QString Name;
+    QString PatientName;
+};
+
 struct CombatVeteran {
     QString Branch;
     QString Status;
@@ -66,6 +76,8 @@ public:
     void AddAdmission(qint64 dfn, const Admission& admission);
     void AddToRestrictedList(const QString& list, qint64 dfn);
     void SetCombatVeteran(qint64 dfn, const CombatVeteran& status);
+    void SetRecordNotice(qint64 dfn, RecordNotice notice);
+    void AddAlias(qint64 dfn, const QString& name);
 
     std::optional<PatientRecord> Find(qint64 dfn) const;
     QList<PatientRecord> All() const;
@@ -82,6 +94,9 @@ public:
     QList<Appointment> PatientAppointments(qint64 dfn) const;
     QList<Admission> Admissions(qint64 dfn) const;
     std::optional<CombatVeteran> CombatStatus(qint64 dfn) const;
+    RecordNotice RecordNoticeOf(qint64 dfn) const;
+    // Of the patients the user may see, in no particular order.
+    QList<PatientAlias> Aliases() const;
 
     enum class SensitiveEvent { Access, Bulletin };
     void RecordSensitiveEvent(qint64 dfn, qint64 duz, qint64 at, SensitiveEvent event);

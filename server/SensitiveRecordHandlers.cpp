@@ -15,10 +15,17 @@ RpcResult Access(RpcContext& context) {
     const std::optional<PatientRecord> p = PatientOf(context);
     if (!p)
         return WireReply::Lines({QStringLiteral("3"), QStringLiteral("You may not open this patient's record.")});
-    if (!p->Sensitive)
+    PatientStore patients = VisiblePatients(context);
+    const RecordNotice notice = patients.RecordNoticeOf(p->Dfn);
+    if (notice == RecordNotice::Denied)
+        return WireReply::Lines({QStringLiteral("4"), QStringLiteral("Access to this record has been withdrawn."),
+                                 QStringLiteral("Ask the privacy officer if you need to open it.")});
+    if (!p->Sensitive && notice == RecordNotice::None)
         return WireReply::Lines({QStringLiteral("0")});
-    VisiblePatients(context).RecordSensitiveEvent(p->Dfn, SignedOnUser(context), context.Clock.Now(),
-                                                  PatientStore::SensitiveEvent::Access);
+    patients.RecordSensitiveEvent(p->Dfn, SignedOnUser(context), context.Clock.Now(), PatientStore::SensitiveEvent::Access);
+    if (!p->Sensitive)
+        return WireReply::Lines({QStringLiteral("1"), QStringLiteral("***WARNING***"),
+                                 QStringLiteral("This patient is also an employee: your access is recorded.")});
     return WireReply::Lines({QStringLiteral("2"), QStringLiteral("***RESTRICTED RECORD***"),
                              QStringLiteral("This record is protected. Every access to it is recorded, and the"),
                              QStringLiteral("privacy officer may ask why you opened it.")});

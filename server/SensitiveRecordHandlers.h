@@ -3,9 +3,11 @@
 class RpcDispatcher;
 
 // The checks before a patient joins the group:
-//   "HJ SENSITIVE RECORD ACCESS" (DFN)   line 1 the code: 0 open, 2 sensitive (ask, then send the
-//                                 bulletin), 3 denied; the lines after it the message. Every
-//                                 look at a sensitive record is written to the audit log.
+//   "HJ SENSITIVE RECORD ACCESS" (DFN)   line 1 the code: 0 open, 1 a warning only, 2 sensitive
+//                                 (ask, then send the bulletin), 3 a patient the user may not
+//                                 see, 4 a visible patient whose record is refused; the lines
+//                                 after it the message. Every look at a sensitive or warned
+//                                 record is written to the audit log.
 //   "HJ SENSITIVE RECORD BULLETIN" (DFN)   records that the user went on into a sensitive record;
 //                                 "1" when recorded
 //   "HJ CHK BS5 XREF ARRAY" (DFN)  "0" when no other patient shares the last name's initial and

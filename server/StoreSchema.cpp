@@ -303,7 +303,20 @@ const QList<QStringList>& Migrations() {
                            " entered_by INTEGER NOT NULL,"
                            " comment TEXT NOT NULL DEFAULT '')"),
         },
-        // 6: the visit store: a patient's visits with the answers on what each was related to
+        // 6: what the selection page meets besides a restricted record: a record the server only
+        // warns about or refuses outright, and the other names a patient is found by.
+        {
+            QStringLiteral("CREATE TABLE patient_record_notices ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " notice TEXT NOT NULL CHECK (notice IN ('WARNING', 'DENIED')))"),
+            QStringLiteral("CREATE TABLE patient_aliases ("
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " name TEXT NOT NULL,"
+                           " PRIMARY KEY (dfn, name))"),
+            // When a team's list was last brought up to date, as the selection page shows it.
+            QStringLiteral("ALTER TABLE teams ADD COLUMN updated_on TEXT NOT NULL DEFAULT ''"),
+        },
+        // 7: the visit store: a patient's visits with the answers on what each was related to
         // (-1 unanswered), their providers and coded items. Item pieces are kept as sent.
         {
             QStringLiteral("CREATE TABLE visits ("
@@ -344,7 +357,32 @@ const QList<QStringList>& Migrations() {
                            " value9 TEXT NOT NULL,"
                            " comment TEXT NOT NULL DEFAULT '')"),
         },
-        // Vital signs, each measurement in F, IN or LB as the last vitals give them.
+        // 8: what a note may be linked to besides a consult (surgery cases, patient record flag
+        // actions), patients whose record takes no new note, and persons whose account is
+        // inactive.
+        {
+            QStringLiteral("CREATE TABLE surgery_titles (title INTEGER PRIMARY KEY)"),
+            QStringLiteral("CREATE TABLE surgery_cases ("
+                           " ien INTEGER PRIMARY KEY,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " procedure TEXT NOT NULL,"
+                           " at TEXT NOT NULL DEFAULT '',"
+                           " surgeon TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE flag_actions ("
+                           " action_ien INTEGER PRIMARY KEY,"
+                           " dfn INTEGER NOT NULL REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " title INTEGER NOT NULL,"
+                           " flag TEXT NOT NULL,"
+                           " flag_ien INTEGER NOT NULL,"
+                           " action TEXT NOT NULL,"
+                           " at TEXT NOT NULL DEFAULT '',"
+                           " note TEXT NOT NULL DEFAULT '')"),
+            QStringLiteral("CREATE TABLE note_refusals ("
+                           " dfn INTEGER PRIMARY KEY REFERENCES patients(dfn) ON DELETE CASCADE,"
+                           " reason TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE inactive_persons (duz INTEGER PRIMARY KEY)"),
+        },
+        // 9: vital signs, each measurement in F, IN or LB as the last vitals give them.
         {
             QStringLiteral("CREATE TABLE vitals ("
                            " id INTEGER PRIMARY KEY AUTOINCREMENT,"

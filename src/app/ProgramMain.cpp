@@ -4,6 +4,7 @@
 #include "fQV_About.h"
 #include "fQV_MainFrame.h"
 #include "fQV_Page.h"
+#include "fQV_PtSel.h"
 #include "uInit.h"
 #include "uQV_CommandLine.h"
 #include "uQV_StartupChecks.h"
@@ -24,6 +25,7 @@ namespace {
 void InitializeModules() {
     InitBase508FormModule();
     InitPageModule();
+    InitPtSelModule();
 }
 
 void FinalizeModules() {

@@ -1,19 +1,31 @@
 #pragma once
+#include "GroupNotePageRules.h"
 #include "fQV_Page.h"
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QTextEdit;
+class QPushButton;
 class QSplitter;
 class QWidget;
+class TJOVData;
+class TPatient;
 class TPatientData;
+struct TEditNoteRec;
 
-// The group note page: the group's shared note text and each patient's own, with their notes and
-// encounters. It holds what the main window works with; note creation, saving, signing and the
-// encounter summary fill it in.
+// The group note page: the patients of the group, the progress-note text all of them share and
+// the text of the patient picked, the encounter data of the group or of one patient. It creates
+// and saves one note per patient; signing, deletion, spelling and the encounter editor reach it
+// through their own routines.
 class TfrmQVEncounter : public TfrmPage {
     Q_OBJECT
 public:
@@ -21,50 +33,144 @@ public:
 
     explicit TfrmQVEncounter(TComponent* AOwner, QWidget* Parent = nullptr);
 
-    // Each setter tells the main window, whatever the value.
+    // Each setter enables the actions that follow the flag; the first two also tell the main window.
     bool NotesCreated() const { return FNotesCreated; }
     void SetNotesCreated(bool Value);
     bool EncountersCreated() const { return FEncountersCreated; }
     void SetEncountersCreated(bool Value);
+    bool BasicEncounterCreated() const { return FBasicEncounterCreated; }
+    void SetBasicEncounterCreated(bool Value);
+    bool NotesSigned() const { return FNotesSigned; }
+    void SetNotesSigned(bool Value) { FNotesSigned = Value; }
 
-    // The group the page works on; nullptr before the first note is asked for.
-    void SetPatientList(TPatientList* List);
-    // The DFN of the patient chosen in the page's patient list, "" for none or for all.
+    // The group the page works on, one row per patient; nullptr empties the page's list.
+    void LoadPatientList(TPatientList* List);
+    // The DFN of the patient chosen in single-patient mode, "" in group mode.
     QString ChosenPatientDFN() const;
-    // The page works on every patient of the group (True) or on the one chosen.
-    void doForAll(bool Value);
+    // Group mode (True) or single-patient mode with nobody chosen yet. ForAllPatients is the
+    // caller's to set.
+    void doForAll(bool aGroup);
+    // Group mode as the note operations need it.
+    void forceAll();
     void setLayout(const QString& aLayout);
-    // The narrowest the page can be laid out.
     int getMinWidth() const;
+    // aData: the patient chosen, nullptr for none; aGroup: all patients.
+    void setActionStatus(TPatientData* aData, bool aGroup);
+    TPatientData* GetPatientData(const TPatient* APatient) const;
+    void SetFontSize(int FontSize) override;
     // Back to an empty group on the selection page.
     void DoStartOver();
-    // The page's close handling: the notes of the group are stored and finished. Unattended (the
-    // program closing itself after inactivity) asks nothing.
+    // The page's close handling. Unattended (the program closing itself after inactivity) asks
+    // nothing.
     void CloseGroupNotes(bool Unattended);
 
     int BaseNoteHeight() const { return FBaseNoteHeight; }
     void SetBaseNoteHeight(int Value);
 
+    // Note creation and saving.
+    bool CreateNotesForGroup(bool ChangeTitle);
+    bool ChangeGroupNoteTitle();
+    void SaveNotesForGroup(QString& ErrorText);
+    QString GroupEncounterSummary() const;
+    bool HasUnsignedText() const;
+    int UnsignedCount() const;
+    // Both memos' texts into the notes, as leaving them would.
+    void StoreEditorTexts();
+
+    QAction* const actNewNote;
+    QAction* const actChangeNote;
+    QAction* const actSaveNoSig;
+    QAction* const actSignNote;
     QAction* const actForAllPatients;
+    QAction* const actNewEncounter;
+    QAction* const actEditEncounter;
+    QAction* const actIdentifyAdditionalSigner;
+    QAction* const acUpdateBasicEncounter;
+    QAction* const acErase;
+    QAction* const acSpellCheck;
+    QAction* const acGrammarCheck;
     QAction* const acSelectPatients;
     QAction* const acDebugView;
+    QAction* const acBackToSelection;
+    QAction* const acStartOver;
+    QWidget* const pnlBasicEncounter;
+    QLabel* const lblBasicEnct;
+    QPushButton* const bbUpdate;
     QWidget* const pnlLeft;
     QListWidget* const lstPatients;
     QSplitter* const splPatients;
+    QWidget* const pnlEncounter;
+    QLabel* const lblEnctInfo;
+    QTextEdit* const txtJOVData;
     QWidget* const pnlNote;
     QWidget* const pnlBaseNote;
+    QTextEdit* const memCommNote;
     QLabel* const lblBaseNoteInfo;
+    QSplitter* const splNote;
+    QWidget* const pnlSingleNote;
+    QTextEdit* const memIndvNote;
     QLabel* const lblIndvNoteInfo;
+    QWidget* const pnlPatient;
+    QLabel* const lblPatient;
+    QLabel* const lblNote;
+    QWidget* const pnlToolbar;
+    QCheckBox* const ckbForAll;
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void BuildActions();
+    void BuildLayout();
+    QMenu* NewPopupMenu(QTextEdit* Memo, const QString& PasteCaption);
     void TellMainWindow(int Msg);
+    void Apply(const TPageActionStates& States);
+    TPageState State() const;
+    std::vector<TPatientData*> Patients() const;
+    TPatientData* RowData(const QListWidgetItem* Row) const;
+    // The one row selected; ChosenData only in single-patient mode.
+    TPatientData* SelectedRowData() const;
+    TPatientData* ChosenData() const;
+    void SelectPatientByDFN(const QString& DFN);
+    void PatientRowClicked(QListWidgetItem* Row);
+    void ShowPatient(TPatientData& Data);
+    void UpdateNoteLabels(const TPatientData& Data, bool WithEncounter);
+    static void SetMemoEditable(QTextEdit* Memo, bool Editable);
+    void SetSharedMemoText(const QStringList& Text, bool Differs);
+    void LeaveCommonNote();
+    void LeaveIndividualNote();
+    void UpdateSaveSignFromText();
+    void ShowBasicEncounter();
+    void UpdateBasicEncounter();
+    void EraseEncounters();
+    bool EditPatientEncounter();
+    bool EditGroupEncounter(bool Edit);
+    void BackToSelection();
+    void SaveNoSigExecute();
+    void SelectPatientsExecute();
+    void ForAllPatientsExecute();
+    void RestoreWrapWidth();
+    bool VerifyNoteTitle();
+    // Creation of one patient's note, locked at once; "" or why it failed.
+    QString CreateAndLockNote(TPatientData& Data, TEditNoteRec& Note);
 
     bool FNotesCreated = false;
     bool FEncountersCreated = false;
+    bool FBasicEncounterCreated = false;
+    bool FNotesSigned = false;
     int FBaseNoteHeight = 0;
+    int FVerifyNoteTitle = 0; // 0 not asked, 1 no, 2 yes
+    // The shared memo was left empty because the notes' shared texts differ, and is unchanged
+    // since: leaving it stores nothing.
+    bool FSharedTextWithheld = false;
     TPatientList* _PtList = nullptr;
     QString FLayout;
 };
+
+// A zeroed note made a new progress note of the user's default title at the current encounter.
+void InitGroupNoteRecord(TEditNoteRec& Note);
+// The header lacks something the note cannot be created without.
+bool NoteLacksRequiredFields(const TEditNoteRec& Note);
+// The encounter data items of the visit that Changes lists, removed; VisitStr "" is the note's.
+void RemoveEncounterChanges(QString VisitStr, qint64 NoteIEN);

@@ -7,6 +7,7 @@
 #include "fQV_About.h"
 #include "fQV_Encounter.h"
 #include "fQV_PtSel.h"
+#include "fQV_SelectedPatients.h"
 #include "fQV_Timeout.h"
 #include "uInit.h"
 #include "uQV_ChangeLog.h"
@@ -59,13 +60,6 @@ constexpr int kContentsHelpContext = 3;
 
 const TFormClassRegistration MainFrameClass(QStringLiteral("TfrmQVMainFrame"),
                                             QStringLiteral("(('Component = frmQVMainFrame' 'Status = stsDefault'))"));
-
-QPushButton* ActionButton(QAction* Action, const QString& Name) {
-    auto* button = new QPushButton;
-    button->setObjectName(Name);
-    FollowAction(button, Action);
-    return button;
-}
 
 void SetPicture(QAction* Action, TQVImage Image) {
     if (dmQV)
@@ -310,6 +304,10 @@ void TfrmQVMainFrame::FormCreate() {
     frmQVPtSel = CreateForm<TfrmQVPtSel>(this);
     EmbedFormInPanel(frmQVPtSel, pnlPage, TAlign::alClient);
     frmQVPtSel->SetOneCLick(mnuOneClickSelection->isChecked());
+    // The group list's removals are reached from the File menu too, ahead of its own entries.
+    QMenu* file = FMenus.first().first;
+    TfrmQV_SelectedPatients* selected = frmQVPtSel->SelectedPatientsPanel();
+    file->insertActions(file->actions().value(0), {selected->acRemove, selected->acRemoveAll});
     frmQVEncounter = CreateForm<TfrmQVEncounter>(this);
     EmbedFormInPanel(frmQVEncounter, pnlPage, TAlign::alClient);
     frmQVEncounter->hide();
@@ -510,7 +508,7 @@ void TfrmQVMainFrame::NoteCreateExecute() {
     if (acEncounterRequired->isChecked() && !frmQVPtSel->isComplete())
         return warn(QStringLiteral("Please complete the encounter information"));
     frmQVPtSel->setEncounter();
-    frmQVEncounter->SetPatientList(&SelectedPatients);
+    frmQVEncounter->LoadPatientList(&SelectedPatients);
     ForAllPatients = true;
     frmQVEncounter->doForAll(true);
     SwitchTo(frmQVEncounter);

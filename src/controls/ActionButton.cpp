@@ -1,5 +1,7 @@
 #include "ActionButton.h"
 
+#include <QPushButton>
+
 #include <QAbstractButton>
 #include <QAction>
 
@@ -20,4 +22,11 @@ void FollowAction(QAbstractButton* Button, QAction* Action) {
             Action->trigger();
     });
     follow();
+}
+
+QPushButton* ActionButton(QAction* Action, const QString& Name) {
+    auto* button = new QPushButton;
+    button->setObjectName(Name);
+    FollowAction(button, Action);
+    return button;
 }

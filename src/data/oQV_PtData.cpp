@@ -1,10 +1,19 @@
 #include "oQV_PtData.h"
 
+#include "uCore.h"
+
 #include <algorithm>
 
 std::vector<std::unique_ptr<TPatientData>> SelectedPatients;
 
 TPatientData::TPatientData() : JOVData(std::make_unique<TJOVData>()), FPatient(std::make_unique<TPatient>()) {}
+
+// Whatever frees a group record (a removal, removing all, starting over, the close) goes
+// through here, so no code reads the current patient from freed memory afterwards.
+TPatientData::~TPatientData() {
+    if (::Patient == FPatient.get())
+        ::Patient = nullptr;
+}
 
 void TPatientData::EraseJOVData() {
     if (!JOVData->HasData())
@@ -24,4 +33,18 @@ TPatientData* FindPatientData(const QString& DFN) {
         if (data->Patient().DFN() == DFN)
             return data.get();
     return nullptr;
+}
+
+void AddToSelectedList(std::unique_ptr<TPatientData> Data) {
+    SelectedPatients.push_back(std::move(Data));
+}
+
+void RemoveFromSelectedList(const TPatientData* Data) {
+    const auto found = std::find_if(SelectedPatients.begin(), SelectedPatients.end(),
+                                    [Data](const auto& Held) { return Held.get() == Data; });
+    if (found == SelectedPatients.end())
+        return;
+    // Out of the list before it is freed, so the list never holds a record being destroyed.
+    std::unique_ptr<TPatientData> freed = std::move(*found);
+    SelectedPatients.erase(found);
 }

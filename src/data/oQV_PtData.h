@@ -15,6 +15,8 @@
 class TPatientData : public TObject {
 public:
     TPatientData();
+    // The current patient (uCore.h Patient) no longer points at this record's patient.
+    ~TPatientData() override;
     TPatientData(const TPatientData&) = delete;
     TPatientData& operator=(const TPatientData&) = delete;
 
@@ -45,3 +47,7 @@ extern std::vector<std::unique_ptr<TPatientData>> SelectedPatients;
 
 // The first record of that patient, nullptr when he is not in the group.
 TPatientData* FindPatientData(const QString& DFN);
+// Appends Data to the group.
+void AddToSelectedList(std::unique_ptr<TPatientData> Data);
+// Takes Data out of the group and frees it; nothing for a record the group does not hold.
+void RemoveFromSelectedList(const TPatientData* Data);

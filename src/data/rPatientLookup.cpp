@@ -69,6 +69,19 @@ bool SendSensitiveRecordBulletin(const QString& DFN) {
     return RemoteCallText(QStringLiteral("HJ SENSITIVE RECORD BULLETIN"), {DFN}) == QStringLiteral("1");
 }
 
+std::unique_ptr<TStringList> SimilarPatientsList(const QString& DFN) {
+    const QStringList reply = CallLines(QStringLiteral("HJ CHK BS5 XREF ARRAY"), {DFN});
+    if (reply.value(0) != QStringLiteral("1"))
+        return nullptr;
+    auto similar = std::make_unique<TStringList>();
+    for (const QString& line : reply.mid(1))
+        if (Piece(line, u'^', 1) == QStringLiteral("1"))
+            similar->Add(Piece(line, u'^', 2) + u'^' + Piece(line, u'^', 3) + u'^' +
+                         FormatTBDateTimeStr(QStringLiteral("mmm dd,yyyy"), Piece(line, u'^', 4)) + u'^' +
+                         Piece(line, u'^', 5));
+    return similar;
+}
+
 TTBDateTime FetchDateOfDeath(const QString& DFN) {
     return MakeTBDateTime(RemoteCallText(QStringLiteral("QLWPT DIEDON"), {DFN}));
 }

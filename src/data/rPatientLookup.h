@@ -4,6 +4,7 @@
 #include "platform/StringList.h"
 
 #include <QString>
+#include <memory>
 
 // Finding a patient and what the selection page shows and checks of him.
 
@@ -19,6 +20,9 @@ void FindRestrictedPatientsByFullSSN(TStringList& Dest, const QString& SSN);
 // MessageText holds the message lines, each ended by CR LF.
 void CheckSensitiveRecordAccess(const QString& DFN, int& AccessCode, QString& MessageText);
 bool SendSensitiveRecordBulletin(const QString& DFN);
+// The patients the server finds alike with DFN (the same initial and last four digits), DFN
+// himself among them, as DFN^NAME^date of birth as "mmm dd,yyyy"^SSN; nullptr when there are none.
+std::unique_ptr<TStringList> SimilarPatientsList(const QString& DFN);
 // -1 for a living patient.
 TTBDateTime FetchDateOfDeath(const QString& DFN);
 

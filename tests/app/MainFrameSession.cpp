@@ -3,6 +3,7 @@
 #include "broker/SignedOnBroker.h"
 
 #include "app/fQV_Page.h"
+#include "app/fQV_PtSel.h"
 #include "app/uInit.h"
 #include "common/MessageBox.h"
 #include "data/oQV_PtData.h"
@@ -12,12 +13,17 @@
 #include "net/SharedCalvane.h"
 
 void MainFrameSession::SetUpTestSuite() {
+    SetUpSession(QStringLiteral(DEMO_SEED_PATH), QStringLiteral("ZZDEMO,PROVIDER"));
+}
+
+void MainFrameSession::SetUpSession(const QString& SeedPath, const QString& DemoUser) {
     settings = std::make_unique<TempSettings>();
-    server = std::make_unique<HalvodProcess>(QStringList{"--testing", "--seed", DEMO_SEED_PATH});
+    server = std::make_unique<HalvodProcess>(QStringList{"--testing", "--seed", SeedPath});
     InitBase508FormModule();
     InitPageModule();
+    InitPtSelModule();
     CreateBrokerIfNeeded();
-    SharedBroker()->AccessVerifyCodes = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER")).Codes();
+    SharedBroker()->AccessVerifyCodes = DemoSeedUser(DemoUser).Codes();
     ASSERT_TRUE(ConnectAndSignOn(QStringLiteral("QL ZAMR GUI CHART"),
                                  {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=%1").arg(server->Port())}));
 }

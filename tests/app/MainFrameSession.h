@@ -17,6 +17,8 @@
 class MainFrameSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
+    // The same on a seed of the test's own, signed on as another demo user.
+    static void SetUpSession(const QString& SeedPath, const QString& DemoUser);
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;

@@ -32,7 +32,7 @@ TEST_F(DocumentCalls, TheUsersTitlesComeWithTheirSeparator) {
     EXPECT_EQ(titles.ToQStringList(), (QStringList{"kept", "5001^GROUP THERAPY NOTE", "5003^CONSULT GROUP NOTE",
                                                    "5005^GROUP EDUCATION NOTE", "0^" + QString(72, '_'), "0^ "}));
     LongListOfNoteTitles(titles, "", 1, false);
-    EXPECT_EQ(titles.Count(), 5);
+    EXPECT_EQ(titles.Count(), 6) << "every title of the demo";
     LongListOfNoteTitles(titles, "", 1, true);
     EXPECT_EQ(titles.Count(), 0);
     EXPECT_TRUE(IsConsultTitle(5003));

@@ -35,7 +35,8 @@ TEST_F(PatientLists, EachSourceListsItsPatientsByName) {
     EXPECT_EQ(Loaded(LoadProviderPatients, kProvider),
               (QStringList{"100002^Zzpatient,Alfa", "100001^Zzpatient,Alpha", "100003^Zzpatient,Bravo",
                            "100005^Zzpatient,Delta", "100008^Zzpatient,Golf"}));
-    EXPECT_EQ(Loaded(LoadTeamList), (QStringList{"4001^Zz Team Alpha", "4002^Zz Team Beta"}));
+    EXPECT_EQ(Loaded(LoadTeamList), (QStringList{"4001^Zz Team Alpha^Dec 20, 2026", "4002^Zz Team Beta"}))
+        << "a list brought up to date says when";
     EXPECT_EQ(Names(Loaded(LoadTeamPatients, qint64(4001))),
               (QStringList{"Zzpatient,Alfa", "Zzpatient,Alpha", "Zzpatient,Delta"}));
     EXPECT_EQ(Loaded(LoadPTeamList), QStringList{"4101^Zz Care Team Red"});
@@ -63,7 +64,7 @@ TEST_F(PatientLists, AClinicShowsTodaysAppointmentsWithTheClinicsTextLast) {
     TStringList ranges;
     LoadClinicDateRanges(ranges);
     EXPECT_EQ(ranges[0], "T;T^Today");
-    EXPECT_EQ(DefaultClinicDateRange(), "T^T");
+    EXPECT_EQ(DefaultClinicDateRange(), "T-7^T+7") << "the site's range of the demo data";
 }
 
 TEST_F(PatientLists, TheNursesDefaultIsHerWardByRoomAndBed) {

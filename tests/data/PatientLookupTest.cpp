@@ -1,7 +1,9 @@
 // Finding patients and what the selection page reads and checks of one, against the demo data.
 #include "ClinicalSession.h"
 
+#include "common/Pieces.h"
 #include "data/ReplyLines.h"
+#include "data/oQV_PtData.h"
 #include "data/rCoreObjects.h"
 #include "data/rPatientLists.h"
 #include "data/rPatientLookup.h"
@@ -139,6 +141,86 @@ TEST_F(PatientLookup, ARestrictedUserSeesOnlyHisList) {
     hidden.SetDFN("100004");
     EXPECT_EQ(hidden.Name(), "");
     EXPECT_EQ(MakeRestrictedPatientList("SOMEONE-ELSES"), "");
+}
+
+// The server's answers before a record opens: Golf only warns, Foxtrot is refused although he is
+// in the user's lists, Charlie is the restricted record. A warning is recorded like a look.
+TEST_F(PatientLookup, TheAccessAnswersWarnRefuseOrAsk) {
+    const struct {
+        const char* Dfn;
+        int Code;
+        const char* FirstLine;
+        int AccessesAdded;
+    } cases[] = {{"100008", 1, "***WARNING***", 1},
+                 {"100007", 4, "Access to this record has been withdrawn.", 0},
+                 {"100004", 2, "***RESTRICTED RECORD***", 1},
+                 {"100001", 0, "", 0},
+                 {"424242", 3, "You may not open this patient's record.", 0}};
+    for (const auto& c : cases) {
+        const auto accesses = [&] {
+            return Stored("SELECT COUNT(*) FROM sensitive_record_log WHERE dfn = ? AND event = 'ACCESS'", {c.Dfn}).toInt();
+        };
+        const int before = accesses();
+        int code = 0;
+        QString message;
+        CheckSensitiveRecordAccess(c.Dfn, code, message);
+        EXPECT_EQ(code, c.Code) << c.Dfn;
+        EXPECT_EQ(message.section("\r\n", 0, 0), c.FirstLine) << c.Dfn;
+        EXPECT_EQ(accesses(), before + c.AccessesAdded) << c.Dfn;
+    }
+}
+
+TEST_F(PatientLookup, SimilarPatientsComeAsRowsForTheChooser) {
+    const std::unique_ptr<TStringList> similar = SimilarPatientsList(kAlphaDfn);
+    ASSERT_TRUE(similar);
+    EXPECT_EQ(similar->ToQStringList(), (QStringList{"100002^ZZPATIENT,ALFA^Nov 20,1952^666021001",
+                                                      "100001^ZZPATIENT,ALPHA^Mar 12,1945^666001001"}));
+    EXPECT_FALSE(SimilarPatientsList("100003")) << "Bravo is like nobody";
+}
+
+// Alfa is also listed as Zzsmith,Alfa: a row of its own, found and paged by the alias.
+TEST_F(PatientLookup, AnAliasIsARowOfItsOwnThatPagingGoesOnFrom) {
+    TStringList page;
+    ListAllPatients(page, "ZZPATIENT,GOLF", -1);
+    ASSERT_GE(page.Count(), 1);
+    ListAllPatients(page, "ZZS", 1);
+    ASSERT_GE(page.Count(), 1);
+    EXPECT_EQ(page[0], "100002^Zzsmith,Alfa^^^^Zzpatient,Alfa") << "the alias in piece 2, the name in piece 6";
+    ListAllPatients(page, "100002^ZZSMITH,ALFA", 1);
+    EXPECT_EQ(page.Count(), 0) << "after the alias, the last row, nothing is left";
+    ListAllPatients(page, "100002^ZZPATIENT,ALF", 1);
+    ASSERT_GE(page.Count(), 2);
+    EXPECT_EQ(Piece(page[0], u'^', 2), "Zzpatient,Alfa") << "the client's start is cut, so the row itself comes next";
+}
+
+// Going back the client names its last row, not the one it pages back from: only the text counts.
+TEST_F(PatientLookup, PagingBackIgnoresTheRowNumberAndEndsBeforeTheText) {
+    TStringList page;
+    ListAllPatients(page, "100008^ZZPATIENT,CHARLIE", -1);
+    EXPECT_EQ(page.ToQStringList().mid(0, 3),
+              (QStringList{"100003^Zzpatient,Bravo^^^^Zzpatient,Bravo", "100001^Zzpatient,Alpha^^^^Zzpatient,Alpha",
+                           "100002^Zzpatient,Alfa^^^^Zzpatient,Alfa"}));
+    EXPECT_EQ(page.Count(), 3) << "Charlie (100004) sorts before the number but is the row paged back from";
+}
+
+// A group record freed in any way leaves no current patient pointing into it.
+TEST_F(PatientLookup, AFreedGroupRecordIsNoLongerTheCurrentPatient) {
+    for (const char* dfn : {"100001", "100003"}) {
+        auto data = std::make_unique<TPatientData>();
+        data->Patient().SetDFN(dfn);
+        AddToSelectedList(std::move(data));
+    }
+    Patient = &SelectedPatients[1]->Patient();
+    RemoveFromSelectedList(SelectedPatients[0].get());
+    EXPECT_EQ(Patient, &SelectedPatients[0]->Patient()) << "another record's patient stays current";
+    RemoveFromSelectedList(SelectedPatients[0].get());
+    EXPECT_EQ(Patient, nullptr);
+    EXPECT_TRUE(SelectedPatients.empty());
+
+    AddToSelectedList(std::make_unique<TPatientData>());
+    Patient = &SelectedPatients[0]->Patient();
+    SelectedPatients.clear();
+    EXPECT_EQ(Patient, nullptr) << "clearing the group, as starting over does";
 }
 
 } // namespace
