@@ -13,6 +13,7 @@
 #include "SigningHandlers.h"
 #include "UserInfoHandlers.h"
 #include "VisitHandlers.h"
+#include "VitalsHandlers.h"
 
 void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterUserInfoHandlers(dispatcher);
@@ -28,4 +29,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterEncounterHandlers(dispatcher);
     RegisterNoteLinkHandlers(dispatcher);
     RegisterProblemEditHandlers(dispatcher);
+    RegisterVitalsHandlers(dispatcher);
 }

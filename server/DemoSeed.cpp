@@ -154,6 +154,7 @@ DemoSeed DemoSeed::Load(const QString& path) {
         seed.Settings = SettingsSeed::From(root, path);
         seed.Clinical = ClinicalSeed::From(root, path);
         seed.Encounter = EncounterSeed::From(root, path);
+        seed.Vitals = VitalsSeed::From(root, path);
         return seed;
     } catch (const BadSeed& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));
@@ -172,6 +173,7 @@ void DemoSeed::ApplyTo(HalvoStore& store) const {
         Settings.ApplyTo(store, VerifyIterations);
         Clinical.ApplyTo(store, QDate::currentDate());
         Encounter.ApplyTo(store);
+        Vitals.ApplyTo(store);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "EncounterSeed.h"
 #include "HalvoStore.h"
 #include "SettingsSeed.h"
+#include "VitalsSeed.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,6 +19,7 @@ struct DemoSeed {
     SettingsSeed Settings;
     ClinicalSeed Clinical;
     EncounterSeed Encounter;
+    VitalsSeed Vitals;
     // Test data may hash its codes more cheaply ("verifyCodeIterations"); demo data never does.
     int VerifyIterations = kVerifyCodeIterations;
 

@@ -396,6 +396,18 @@ const QList<QStringList>& Migrations() {
                            " value TEXT NOT NULL,"
                            " PRIMARY KEY (ien, field))"),
         },
+        // Vital signs, each measurement in F, IN or LB as the last vitals give them.
+        {
+            QStringLiteral("CREATE TABLE vitals ("
+                           " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " dfn INTEGER NOT NULL,"
+                           " code TEXT NOT NULL,"
+                           " value TEXT NOT NULL,"
+                           " taken_at TEXT NOT NULL,"
+                           " provider INTEGER NOT NULL,"
+                           " entered_by INTEGER NOT NULL)"),
+            QStringLiteral("CREATE INDEX vitals_by_patient ON vitals (dfn, code)"),
+        },
     };
     return migrations;
 }
