@@ -163,9 +163,9 @@ TfrmReportBox* CreateReportBox(const QStringList& Lines, const QString& Title, b
         const QString caption = QString(Title).replace(u'\t', u' ');
         box->setWindowTitle(caption);
         box->memReport->setAccessibleName(caption);
-        QRect bounds = box->frameGeometry();
+        QRect bounds = box->geometry();
         FitRectToActiveFormWorkArea(bounds);
-        box->move(bounds.topLeft());
+        box->setGeometry(bounds);
         return box;
     } catch (...) {
         box->Free();
