@@ -2,6 +2,8 @@
 
 #include "wire/KOFCipher.h"
 
+#include "common/MessageBox.h"
+
 #include <QRandomGenerator>
 #include <QXmlStreamWriter>
 
@@ -190,4 +192,22 @@ bool IsRefusedToken(const QString& Token) {
 QString LogonFailureText(int AttemptsLeft) {
     return QStringLiteral("Logon failure!\n\r\n\rYou have ") + QString::number(AttemptsLeft) +
            QStringLiteral(" attempts remaining");
+}
+
+TNetworkLogonResult NetworkLogon(const TNetworkLogonSteps& Steps) {
+    constexpr int attempts = 3;
+    QString token;
+    for (int attempt = 1;; ++attempt) {
+        TNetworkLogon answer = Steps.Ask();
+        if (answer.Choice == TLogonChoice::Cancel)
+            return {TUnilogLogonType::lTypeCancel, token};
+        if (answer.Choice == TLogonChoice::PIVLogin)
+            return {TUnilogLogonType::lTypePIV, token};
+        if (!answer.UserName.isEmpty() && !answer.Password.isEmpty())
+            token = Steps.RequestToken(answer.UserName, answer.Password);
+        answer.Password.fill(QChar(0));
+        if (!IsRefusedToken(token) || attempt == attempts)
+            return {TUnilogLogonType::lTypeAD, token};
+        ShowMessageBox(LogonFailureText(attempts - attempt), QStringLiteral("Warning"), MB_ICONWARNING);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // The parts of the security-token sign-on that need neither a window nor the network: how the
 // user is asked, where the token service is, what is sent to it and what is read from its answer.
@@ -46,3 +47,23 @@ TUnilogValues UnilogValuesFromToken(const QString& Token);
 bool IsRefusedToken(const QString& Token);
 // The warning after a refused network logon, with the attempts left.
 QString LogonFailureText(int AttemptsLeft);
+
+// What the logon-type window answered.
+enum class TLogonChoice { Cancel, ADLogin, PIVLogin };
+struct TNetworkLogon {
+    TLogonChoice Choice = TLogonChoice::Cancel;
+    QString UserName;
+    QString Password;
+};
+struct TNetworkLogonSteps {
+    std::function<TNetworkLogon()> Ask;
+    // The token service's answer for the user; empty on any error.
+    std::function<QString(const QString& UserName, const QString& Password)> RequestToken;
+};
+struct TNetworkLogonResult {
+    TUnilogLogonType LogonType;
+    QString Token;
+};
+// The network-name path: asks, and asks again after a refusal with the attempts left, three at
+// most; the user may turn to the card or cancel instead. The password is wiped after each try.
+TNetworkLogonResult NetworkLogon(const TNetworkLogonSteps& Steps);

@@ -2,6 +2,7 @@
 // for the logon type and the service's address.
 #include "broker/UnilogRequests.h"
 
+#include "common/MessageBox.h"
 #include "support/QtPrinters.h"
 
 #include <QRegularExpression>
@@ -206,4 +207,70 @@ TEST(UnilogLogon, AMissingPartOfTheAddressGivesTheDefaultService) {
         EXPECT_EQ(address.Service, c.ExpectedService);
         EXPECT_EQ(address.Port, c.ExpectedPort);
     }
+}
+
+namespace {
+
+// The window's answers in turn, and what the service is asked and answers.
+struct TScriptedLogon {
+    TScriptedLogon(std::vector<TNetworkLogon> WindowAnswers, std::vector<QString> ServiceAnswers)
+        : Answers(std::move(WindowAnswers)), Tokens(std::move(ServiceAnswers)) {}
+
+    std::vector<TNetworkLogon> Answers;
+    std::vector<QString> Tokens;
+    QStringList Asked;
+    QStringList Boxes;
+    size_t NextAnswer = 0;
+    size_t NextToken = 0;
+
+    TNetworkLogonResult Run() {
+        const TMessageDialogPresenter previous = SetMessageDialogPresenter([this](TMessageDialog& Dialog) {
+            Boxes += Dialog.windowTitle() + ": " + Dialog.Message();
+            return static_cast<int>(mrOk);
+        });
+        const TNetworkLogonResult result = NetworkLogon(
+            {[this] { return NextAnswer < Answers.size() ? Answers[NextAnswer++] : TNetworkLogon{}; },
+             [this](const QString& UserName, const QString& Password) {
+                 Asked += UserName + "/" + Password;
+                 return NextToken < Tokens.size() ? Tokens[NextToken++] : QString();
+             }});
+        SetMessageDialogPresenter(previous);
+        return result;
+    }
+};
+
+const TNetworkLogon Jdoe{TLogonChoice::ADLogin, "jdoe", "wrong"};
+const QString Refused = "<soapenv:Fault>FAIL</soapenv:Fault>";
+
+} // namespace
+
+TEST(NetworkLogon, ThreeRefusalsTellTheAttemptsLeftAndEndWithTheLastAnswer) {
+    TScriptedLogon logon({Jdoe, Jdoe, Jdoe, Jdoe}, {Refused, Refused, Refused});
+    const TNetworkLogonResult result = logon.Run();
+    EXPECT_EQ(result.LogonType, TUnilogLogonType::lTypeAD);
+    EXPECT_EQ(result.Token, Refused);
+    EXPECT_EQ(logon.Asked, (QStringList{"jdoe/wrong", "jdoe/wrong", "jdoe/wrong"}));
+    EXPECT_EQ(logon.Boxes, (QStringList{"Warning: " + LogonFailureText(2), "Warning: " + LogonFailureText(1)}));
+}
+
+TEST(NetworkLogon, TheUserMayTurnToTheCardOrCancelAfterARefusal) {
+    const struct {
+        TLogonChoice Second;
+        TUnilogLogonType Type;
+    } cases[] = {{TLogonChoice::PIVLogin, TUnilogLogonType::lTypePIV}, {TLogonChoice::Cancel, TUnilogLogonType::lTypeCancel}};
+    for (const auto& c : cases) {
+        TScriptedLogon logon({Jdoe, {c.Second, {}, {}}}, {Refused});
+        const TNetworkLogonResult result = logon.Run();
+        EXPECT_EQ(result.LogonType, c.Type);
+        EXPECT_EQ(logon.Asked.size(), 1);
+        EXPECT_EQ(logon.Boxes.size(), 1);
+    }
+}
+
+TEST(NetworkLogon, AnAcceptedAnswerEndsTheLoop) {
+    TScriptedLogon logon({Jdoe, {TLogonChoice::ADLogin, "jdoe", "right"}}, {Refused, "<saml:Assertion/>"});
+    const TNetworkLogonResult result = logon.Run();
+    EXPECT_EQ(result.LogonType, TUnilogLogonType::lTypeAD);
+    EXPECT_EQ(result.Token, "<saml:Assertion/>");
+    EXPECT_EQ(logon.Asked, (QStringList{"jdoe/wrong", "jdoe/right"}));
 }
