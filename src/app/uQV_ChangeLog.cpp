@@ -1,6 +1,6 @@
 #include "uQV_ChangeLog.h"
 
-#include "fQV_TextReport.h"
+#include "fRptBox.h"
 
 #include "platform/VersionResource.h"
 
@@ -33,5 +33,5 @@ const QStringList& ChangeLog() {
 }
 
 void ShowChangeLog() {
-    ShowTextReport(ChangeLog(), QStringLiteral("Change Log"));
+    ReportBox(ChangeLog(), QStringLiteral("Change Log"), false, true);
 }

@@ -1,6 +1,7 @@
 #include "ModalAnswers.h"
 
 #include "app/fQV_TextReport.h"
+#include "app/fRptBox.h"
 #include "app/uQV_ChangeLog.h"
 
 #include "platform/VersionResource.h"
@@ -31,10 +32,11 @@ const TLineCase OriginalLines[] = {
     {12, "  - Confirmation of application closing added"},
 };
 
-QList<TfrmTextReport*> OpenReports() {
-    QList<TfrmTextReport*> reports;
+template <class TReport>
+QList<TReport*> OpenReports() {
+    QList<TReport*> reports;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* report = qobject_cast<TfrmTextReport*>(w))
+        if (auto* report = qobject_cast<TReport*>(w))
             reports.append(report);
     return reports;
 }
@@ -52,27 +54,30 @@ TEST(ChangeLog, HoldsTheBuildsLinesAndTheOriginalOnesInOrder) {
     EXPECT_EQ(&ChangeLog(), &lines);
 }
 
-TEST_F(ChangeLogTest, IsShownInAReadOnlyReportThatEscCloses) {
+TEST_F(ChangeLogTest, IsShownInAReadOnlyReportBoxWithoutPrintThatEscCloses) {
     QString title;
     QString shown;
     bool readOnly = false;
-    const TModalWindowAnswers<TfrmTextReport> answers({[&](TfrmTextReport& Report) {
-        EXPECT_EQ(OpenReports(), QList<TfrmTextReport*>{&Report});
+    bool printable = true;
+    const TModalWindowAnswers<TfrmReportBox> answers({[&](TfrmReportBox& Report) {
+        EXPECT_EQ(OpenReports<TfrmReportBox>(), QList<TfrmReportBox*>{&Report});
         title = Report.windowTitle();
         shown = Report.memReport->toPlainText();
         readOnly = Report.memReport->isReadOnly();
+        printable = !Report.cmdPrint->isHidden();
         QTest::keyClick(Report.memReport, Qt::Key_Escape);
     }});
     ShowChangeLog();
     EXPECT_EQ(title, "Change Log");
     EXPECT_EQ(shown, ChangeLog().join(u'\n'));
     EXPECT_TRUE(readOnly);
-    EXPECT_TRUE(OpenReports().isEmpty()); // freed once closed
+    EXPECT_FALSE(printable);
+    EXPECT_TRUE(OpenReports<TfrmReportBox>().isEmpty()); // freed once closed
 }
 
 TEST_F(ChangeLogTest, TheReportClosesWithOK) {
     const TModalWindowAnswers<TfrmTextReport> answers(
         {[](TfrmTextReport& Report) { QTest::mouseClick(Report.btnOK, Qt::LeftButton); }});
     ShowTextReport({"one line"}, "Report");
-    EXPECT_TRUE(OpenReports().isEmpty());
+    EXPECT_TRUE(OpenReports<TfrmTextReport>().isEmpty());
 }
