@@ -6,6 +6,7 @@
 #include "frmEncounter.h"
 #include "uEncounterEntry.h"
 #include "uQV_Messages.h"
+#include "uWordSpell.h"
 
 #include "common/FontHelpers.h"
 #include "common/MessageBox.h"
@@ -176,15 +177,14 @@ void TfrmQVEncounter::BuildActions() {
         {acUpdateBasicEncounter, "acUpdateBasicEncounter", "Update Provider, location and visit date",
          [this] { UpdateBasicEncounter(); }},
         {acErase, "acErase", "Erase encounter data for selected patient(s)", [this] { EraseEncounters(); }},
-        {acSpellCheck, "acSpellCheck", "Run spell checker", {}},
-        {acGrammarCheck, "acGrammarCheck", "Check grammar", {}},
+        {acSpellCheck, "acSpellCheck", "Run spell checker", [this] { CheckFocusedNote(true); }},
+        {acGrammarCheck, "acGrammarCheck", "Check grammar", [this] { CheckFocusedNote(false); }},
         {acSelectPatients, "acSelectPatients", "Add or delete patients", [this] { SelectPatientsExecute(); }},
         {acDebugView, "acDebugView", "Switch to Debug view",
          [this] { setLayout(acDebugView->isChecked() ? QStringLiteral("DEBUG") : QString()); }},
         {acBackToSelection, "acBackToSelection", "", [this] { BackToSelection(); }},
         {acStartOver, "acStartOver", "", [this] { DoStartOver(); }},
     };
-    // Spelling has routines of its own, which connect to their actions when they come.
     for (const auto& a : actions) {
         a.Action->setObjectName(QString::fromLatin1(a.Name));
         a.Action->setToolTip(QString::fromLatin1(a.Hint));
@@ -496,6 +496,13 @@ void TfrmQVEncounter::LeaveIndividualNote() {
     // The row's patient, whatever mode the page is switching to.
     if (TPatientData* data = SelectedRowData())
         StoreIndividualText(data->PtNote, MemoLines(memIndvNote));
+}
+
+void TfrmQVEncounter::CheckFocusedNote(bool Spell) {
+    QTextEdit* memo = memCommNote->hasFocus() ? memCommNote : memIndvNote;
+    QString text = memo->toPlainText();
+    if (!text.isEmpty() && WordSpellCheck(text, Spell))
+        memo->setPlainText(text);
 }
 
 void TfrmQVEncounter::StoreEditorTexts() {

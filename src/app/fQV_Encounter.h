@@ -76,6 +76,8 @@ public:
     int UnsignedCount() const;
     // Both memos' texts into the notes, as leaving them would.
     void StoreEditorTexts();
+    // The spelling (Spell) or grammar check of the focused note memo, the patient's own otherwise.
+    void CheckFocusedNote(bool Spell);
 
     // Signing: every unsigned note with text, one signature code for all.
     void SignNotesForGroup();

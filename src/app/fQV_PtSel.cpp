@@ -6,7 +6,7 @@
 #include "fQV_GroupEncounter.h"
 #include "fQV_MainFrame.h"
 #include "fQV_SelectedPatients.h"
-#include "fQV_TextReport.h"
+#include "fRptBox.h"
 #include "uQV_Messages.h"
 
 #include "access/KW508AccessibilityRouter.h"
@@ -501,7 +501,7 @@ void TfrmQVPtSel::ShowPatientInquiry() {
         return;
     TStringList report;
     LoadPatientInquiry(report, dfn);
-    ShowTextReport(report.ToQStringList(), QStringLiteral("Patient Inquiry"));
+    ReportBox(report.ToQStringList(), QStringLiteral("Patient Inquiry"), true, true);
 }
 
 bool TfrmQVPtSel::PatientPassesChecks(const QString& DFN) {

@@ -1,7 +1,7 @@
 #include "frmNoteProperties.h"
 
 #include "NotePropertiesRules.h"
-#include "fQV_TextReport.h"
+#include "fRptBox.h"
 #include "uSurgery.h"
 
 #include "common/MessageBox.h"
@@ -342,8 +342,9 @@ void TfrmNoteProperties::ShowConsultDetails() {
     const QString line = lstRequests->Get(lstRequests->ItemIndex());
     TStringList detail;
     LoadConsultDetail(detail, lstRequests->ItemIEN());
-    ShowTextReport(detail.ToQStringList(), QStringLiteral("Consult Details: #") + Piece(line, u'^', 1) +
-                                              QStringLiteral(" - ") + Piece(line, u'^', 3));
+    ReportBox(detail.ToQStringList(),
+              QStringLiteral("Consult Details: #") + Piece(line, u'^', 1) + QStringLiteral(" - ") + Piece(line, u'^', 3),
+              true, false);
 }
 
 void TfrmNoteProperties::ShowSurgeryPanel(bool Show) {

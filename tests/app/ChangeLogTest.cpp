@@ -1,6 +1,5 @@
 #include "ModalAnswers.h"
 
-#include "app/fQV_TextReport.h"
 #include "app/fRptBox.h"
 #include "app/uQV_ChangeLog.h"
 
@@ -75,9 +74,3 @@ TEST_F(ChangeLogTest, IsShownInAReadOnlyReportBoxWithoutPrintThatEscCloses) {
     EXPECT_TRUE(OpenReports<TfrmReportBox>().isEmpty()); // freed once closed
 }
 
-TEST_F(ChangeLogTest, TheReportClosesWithOK) {
-    const TModalWindowAnswers<TfrmTextReport> answers(
-        {[](TfrmTextReport& Report) { QTest::mouseClick(Report.btnOK, Qt::LeftButton); }});
-    ShowTextReport({"one line"}, "Report");
-    EXPECT_TRUE(OpenReports<TfrmTextReport>().isEmpty());
-}

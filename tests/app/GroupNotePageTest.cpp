@@ -9,6 +9,7 @@
 #include "app/frmEncounter.h"
 #include "app/frmNoteDelReason.h"
 #include "app/frmNoteProperties.h"
+#include "app/fSpellCheck.h"
 #include "controls/CaptionListView.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLDateBox.h"
@@ -22,7 +23,9 @@
 #include "net/ServerDates.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -287,6 +290,26 @@ TEST_F(GroupNotePage, LeavingGroupModeStoresTheSharedTextForEveryone) {
     EXPECT_FALSE(ForAllPatients);
     EXPECT_EQ(Data(0).PtNote.GenLines, QStringList{"typed for all"});
     EXPECT_EQ(Data(1).PtNote.GenLines, QStringList{"typed for all"});
+}
+
+// "&Spell Check" checks the memo with the focus, with the real dictionaries, and takes the change.
+TEST_F(GroupNotePage, SpellCheckChangesTheFocusedNote) {
+    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    ASSERT_TRUE(NewNote(page));
+    page.memCommNote->setPlainText("The group recieved education.");
+    page.window()->show();
+    QApplication::setActiveWindow(page.window());
+    page.memCommNote->setFocus();
+    ASSERT_TRUE(page.memCommNote->hasFocus());
+    const TModalWindowAnswers<TfrmSpellCheck> answers({[](TfrmSpellCheck& Dialog) {
+        const QList<QListWidgetItem*> found = Dialog.lstSuggestions->findItems("received", Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        Dialog.lstSuggestions->setCurrentItem(found.first());
+        QTest::mouseClick(Dialog.cmdChange, Qt::LeftButton);
+    }});
+    page.acSpellCheck->trigger();
+    EXPECT_EQ(answers.Shown(), 1);
+    EXPECT_EQ(page.memCommNote->toPlainText(), "The group received education.");
 }
 
 TEST_F(GroupNotePage, AGroupOfOneOpensOnThatPatient) {

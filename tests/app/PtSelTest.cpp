@@ -11,7 +11,7 @@
 #include "app/fQV_Encounter.h"
 #include "app/fQV_PtSel.h"
 #include "app/fQV_SelectedPatients.h"
-#include "app/fQV_TextReport.h"
+#include "app/fRptBox.h"
 #include "common/Pieces.h"
 #include "controls/CaptionListView.h"
 #include "controls/KeyClickPanel.h"
@@ -460,12 +460,13 @@ TEST_F(PtSel, AClinicLoadsOnceForItsRangeAndNotAtAllWithoutOne) {
 // Shift+Enter shows the patient's inquiry; without one-click selection Enter does too.
 TEST_F(PtSel, ShiftEnterAndEnterWithoutOneClickShowTheInquiry) {
     QStringList titles;
-    const auto read = [&titles](TfrmTextReport& Report) {
+    const auto read = [&titles](TfrmReportBox& Report) {
         titles += Report.windowTitle();
         EXPECT_TRUE(Report.memReport->toPlainText().contains("Date of death: Jan 15, 2025"));
-        Report.btnOK->click();
+        EXPECT_FALSE(Report.cmdPrint->isHidden()) << "the inquiry prints";
+        Report.cmdClose->click();
     };
-    TModalWindowAnswers<TfrmTextReport> reports({read, read});
+    TModalWindowAnswers<TfrmReportBox> reports({read, read});
     Type("z1005");
     Enter(Qt::ShiftModifier);
     EXPECT_TRUE(SelectedPatients.empty());
