@@ -11,6 +11,7 @@
 #include "access/KW508AccessibilityRouter.h"
 #include "common/VersionHelpers.h"
 #include "data/uCore.h"
+#include "diag/ExceptionLogger.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
 #include "net/SharedCalvane.h"
@@ -22,6 +23,8 @@ namespace {
 
 // What each module does when the program starts and ends.
 void InitializeModules() {
+    // The crash logger, and with it the exception stack hook, before anything can throw.
+    ExceptionLogger();
     InitBase508FormModule();
     InitPageModule();
 }
