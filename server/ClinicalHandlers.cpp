@@ -1,6 +1,7 @@
 #include "ClinicalHandlers.h"
 
 #include "ConsultHandlers.h"
+#include "DebugReportHandlers.h"
 #include "DocumentHandlers.h"
 #include "NoteTitleHandlers.h"
 #include "PatientHandlers.h"
@@ -18,4 +19,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterDocumentHandlers(dispatcher);
     RegisterSigningHandlers(dispatcher);
     RegisterConsultHandlers(dispatcher);
+    RegisterDebugReportHandlers(dispatcher);
 }

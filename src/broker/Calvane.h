@@ -61,6 +61,11 @@ public:
     void SetUseSecureConnection(TSecure Value) { FUseSecureConnection = Value; }
     bool ShowCertDialog = false;
     bool SSHHide = false;
+    // Connecting applies the command line's tunnel switches; a connection that goes through
+    // another broker's tunnel must not start one of its own.
+    bool ApplyCommandLineSwitches = true;
+    // The loopback port of this broker's SSH tunnel while one runs; 0 without.
+    int TunnelLocalPort() const;
 
     QString AccessVerifyCodes;
     TParams& Param() const { return *FParams; }
