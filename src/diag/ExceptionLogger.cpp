@@ -2,6 +2,7 @@
 
 #include "AppExcept.h"
 #include "ExceptionHook.h"
+#include "FatalSignals.h"
 #include "MailLink.h"
 
 #include "common/FolderHelpers.h"
@@ -92,6 +93,20 @@ TExceptionLogger& ExceptionLogger() {
 void TExceptionLogger::Install() {
     if (TApplication* app = Application())
         app->OnException = [this](QObject* Sender, std::exception_ptr E) { HandleAppException(Sender, E); };
+    if (Enabled)
+        StartFatalSignalReports(FAVLogFile.trimmed().isEmpty() ? PlannedLogFile() : FAVLogFile);
+    else
+        StopFatalSignalReports();
+}
+
+const QString& TExceptionLogger::PlannedLogFile() {
+    if (FPlannedLogFile.isEmpty()) {
+        const QString root = LogRoot.isEmpty() ? SpecialFolderPath(QStandardPaths::AppLocalDataLocation) : LogRoot;
+        FLogFolder = LogFolderIn(root, ExeName());
+        FPlannedLogFile =
+            LogFileName(FLogFolder.Path, ExeName(), QCoreApplication::applicationPid(), QDateTime::currentDateTime());
+    }
+    return FPlannedLogFile;
 }
 
 void TExceptionLogger::HandleAppException(QObject* Sender, std::exception_ptr E) {
@@ -139,11 +154,8 @@ void TExceptionLogger::LogAndShowException(QObject* Sender, std::exception_ptr E
 void TExceptionLogger::WriteLogFile(const QString& Text) {
     QString text = Text;
     if (FAVLogFile.trimmed().isEmpty()) {
-        const QString root = LogRoot.isEmpty() ? SpecialFolderPath(QStandardPaths::AppLocalDataLocation) : LogRoot;
-        const TLogFolder folder = LogFolderIn(root, ExeName());
-        const QDateTime now = QDateTime::currentDateTime();
-        text = PurgeOldLogs(folder, DaysToPurge, now.date()) + text;
-        FAVLogFile = LogFileName(folder.Path, ExeName(), QCoreApplication::applicationPid(), now);
+        FAVLogFile = PlannedLogFile();
+        text = PurgeOldLogs(FLogFolder, DaysToPurge, QDate::currentDate()) + text;
     }
     AppendToLogFile(FAVLogFile, text);
 }

@@ -24,7 +24,8 @@ public:
     TExceptionLogger();
     ~TExceptionLogger() override;
 
-    // Becomes the application's exception handler.
+    // Becomes the application's exception handler; enabled, it also reports fatal signals and
+    // exceptions nothing catches.
     void Install();
     void HandleAppException(QObject* Sender, std::exception_ptr E);
 
@@ -51,7 +52,12 @@ private:
     void WriteLogFile(const QString& Text);
     void EmailLog(const QString& Text);
 
+    // The log file the first report will name, and its folder; a fatal signal writes there too.
+    const QString& PlannedLogFile();
+
     QString FAVLogFile;
+    QString FPlannedLogFile;
+    TLogFolder FLogFolder;
     std::optional<TExceptionFacts> fExceptObj;
 };
 
