@@ -6,6 +6,7 @@
 #include "fQV_Page.h"
 #include "uInit.h"
 #include "uQV_CommandLine.h"
+#include "uQV_Diagnostics.h"
 #include "uQV_StartupChecks.h"
 
 #include "access/KW508AccessibilityRouter.h"
@@ -25,6 +26,7 @@ namespace {
 void InitializeModules() {
     // The crash logger, and with it the exception stack hook, before anything can throw.
     ExceptionLogger();
+    InstallWatchedObjects();
     InitBase508FormModule();
     InitPageModule();
 }

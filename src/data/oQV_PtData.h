@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Inspectable.h"
 #include "Patient.h"
 #include "uPEK.h"
 
@@ -14,11 +15,14 @@ class TJOVData {};
 
 // One patient of the group: the patient, the note that will be his, his own encounter data and
 // the flags of the signing run.
-class TPatientData : public TObject {
+class TPatientData : public TObject, public IInspectable {
 public:
     TPatientData();
     TPatientData(const TPatientData&) = delete;
     TPatientData& operator=(const TPatientData&) = delete;
+    // What the debug view shows of it.
+    QString InspectedClassName() const override;
+    QList<TInspectedField> InspectedFields() const override;
 
     bool OKForSign() const { return FOKForSign; }
     void SetOKForSign(bool Value) { FOKForSign = Value; }

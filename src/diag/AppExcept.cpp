@@ -74,10 +74,10 @@ TAppExcept::TAppExcept(QWidget* AOwner, const QString& Message, bool WithEmail, 
         WaitForReport();
         done(mrNo);
     });
+    // Hidden buttons take no room in the row.
     int column = 0;
     for (QPushButton* button : {btnLogToFile, btnClose, btnLogToEmail, btnCustom})
-        if (!button->isHidden())
-            buttons->addWidget(button, 0, column++);
+        buttons->addWidget(button, 0, column++);
     btnClose->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);

@@ -38,13 +38,21 @@ extern "C" [[noreturn]] void __cxa_throw(void* Object, void* TypeInfo, void (*De
     if (ExceptionStacks::Monitoring() && tRecording == 0) {
         ++tRecording;
         try {
-            void* frames[ExceptionStacks::kMaxFrames + 1];
-            const int count = backtrace(frames, ExceptionStacks::kMaxFrames + 1);
-            // Frame 0 is this routine; the throw point comes next, each entry a return address
-            // made to point into its call instruction.
+            void* frames[ExceptionStacks::kMaxFrames + 4];
+            const int count = backtrace(frames, ExceptionStacks::kMaxFrames + 4);
+            // The stack starts at the throw point, this routine's return address (frames before
+            // it are this routine and, in a sanitizer build, its interceptors); each entry a
+            // return address made to point into its call instruction.
+            void* const throwPoint = __builtin_return_address(0);
+            int first = 1;
+            for (int i = 0; i < count && i < 4; ++i)
+                if (frames[i] == throwPoint) {
+                    first = i;
+                    break;
+                }
             auto stack = std::make_shared<TExceptionStack>();
-            stack->reserve(count);
-            for (int i = 1; i < count; ++i)
+            stack->reserve(ExceptionStacks::kMaxFrames);
+            for (int i = first; i < count && static_cast<int>(stack->size()) < ExceptionStacks::kMaxFrames; ++i)
                 stack->push_back(reinterpret_cast<uintptr_t>(frames[i]) - 1);
             ExceptionStacks::Remember(Object, std::move(stack), Destructor);
             destructor = &ForgetAndDestroy;
