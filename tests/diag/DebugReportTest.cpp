@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -206,6 +208,60 @@ TEST_F(DebugReportTest, AnEmptyLogSendsOneEmptyEntryAndEnds) {
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[1].Kind, QLatin1String("RPCS"));
     EXPECT_TRUE(stored[1].Lines.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The shared broker reaches halvod through an SSH tunnel, whose client is the tests' fake.
+class TunnelledDebugReportTest : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        QFile::link(FAKE_TUNNEL_PATH, FDir.filePath(QStringLiteral("ssh")));
+        qputenv("PATH", FDir.path().toUtf8() + ':' + FOldPath);
+        qputenv("FAKE_TUNNEL_REPORT", FDir.filePath(QStringLiteral("report")).toUtf8());
+        CreateBrokerIfNeeded();
+        TCalvane& shared = *SharedBroker();
+        shared.SetUseSecureConnection(TSecure::secureAttachmate);
+        shared.SSHUser = QStringLiteral("tester");
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        shared.SSHport = QString::number(probe.serverPort());
+        probe.close();
+        ASSERT_TRUE(Connect());
+        ASSERT_GT(shared.TunnelLocalPort(), 0);
+    }
+    void TearDown() override {
+        NetFixture::TearDown();
+        qputenv("PATH", FOldPath);
+        qunsetenv("FAKE_TUNNEL_REPORT");
+    }
+    int TunnelStarts() const {
+        QFile report(FDir.filePath(QStringLiteral("report")));
+        report.open(QIODevice::ReadOnly);
+        return static_cast<int>(QString::fromUtf8(report.readAll()).count(QStringLiteral("arg:-L")));
+    }
+
+    QTemporaryDir FDir;
+    const QByteArray FOldPath = qgetenv("PATH");
+};
+
+TEST_F(TunnelledDebugReportTest, TheReportGoesThroughTheRunningTunnel) {
+    TfrmDebugReport report(QStringLiteral("failure"));
+    TDebugReportDialog dialog;
+    report.Step(dialog);
+    ASSERT_TRUE(report.DebugReportBroker());
+    const TCalvane& second = *report.DebugReportBroker();
+    EXPECT_TRUE(second.Connected());
+    EXPECT_EQ(second.Server(), QLatin1String("127.0.0.1"));
+    EXPECT_EQ(second.ListenerPort(), SharedBroker()->TunnelLocalPort());
+    EXPECT_EQ(second.TunnelLocalPort(), 0) << "no tunnel of its own";
+    while (dialog.result() != QDialog::Accepted)
+        report.Step(dialog);
+    EXPECT_EQ(TunnelStarts(), 1);
+    EXPECT_EQ(StoredEntries(Server).size(), 1 + RPCLogCount());
 }
 
 } // namespace
