@@ -13,6 +13,7 @@ void StartExceptionStackMonitoring();
 void StopExceptionStackMonitoring();
 bool ExceptionStackMonitoring();
 
-// The stack recorded for E's object; the calling thread's last recorded stack when E's object
-// has none (it was thrown before the hook started or made without a throw); nullptr without.
+// The stack recorded for E's object; nullptr for a standard exception that has none (thrown
+// before the hook started, or made without a throw). For objects of other types, which cannot be
+// found again, and without E: the calling thread's last recorded stack.
 TExceptionStackPtr ExceptionStackOf(std::exception_ptr E);
