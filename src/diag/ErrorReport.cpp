@@ -5,7 +5,6 @@
 #include "MapParser.h"
 
 #include "broker/BrokerError.h"
-#include "common/Crc32.h"
 #include "common/TabulonDates.h"
 #include "platform/Application.h"
 #include "platform/VersionResource.h"
@@ -73,8 +72,8 @@ TExceptionFacts FactsOf(std::exception_ptr E) {
 
 TReportContext CurrentReportContext() {
     const QString path = QCoreApplication::applicationFilePath();
-    return {QFileInfo(path).fileName(), ExecutableFileVersion(), CRC32ForFile(path), QDateTime::currentDateTime(),
-            TMapParser::DefaultFileName()};
+    return {QFileInfo(path).fileName(), ExecutableFileVersion(), 0, QDateTime::currentDateTime(),
+            TMapParser::DefaultFileName(), path};
 }
 
 QStringList BuildErrorReport(const TExceptionFacts& E, const TReportContext& Context) {

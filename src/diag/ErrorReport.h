@@ -27,7 +27,9 @@ struct TReportContext {
     uint32_t Crc = 0;
     QDateTime Now;
     QString MapFile;
+    QString ExePath;
 };
+// The running program's, its CRC left for the report's thread to compute from ExePath.
 TReportContext CurrentReportContext();
 
 // The report's lines: application, error, and the symbolic trace read from the map.

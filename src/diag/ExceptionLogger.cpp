@@ -5,6 +5,7 @@
 #include "FatalSignals.h"
 #include "MailLink.h"
 
+#include "common/Crc32.h"
 #include "common/FolderHelpers.h"
 #include "common/MessageBox.h"
 #include "net/AppTermination.h"
@@ -32,9 +33,10 @@ class TErrorReportRun : public QObject {
 public:
     TErrorReportRun(TExceptionFacts Facts, TReportContext Context, QPointer<TAppExcept> Dialog)
         : FDialog(Dialog) {
-        FThread = std::thread([this, Facts = std::move(Facts), Context = std::move(Context)] {
+        FThread = std::thread([this, Facts = std::move(Facts), Context = std::move(Context)]() mutable {
             QStringList lines;
             try {
+                Context.Crc = CRC32ForFile(Context.ExePath);
                 lines = BuildErrorReport(Facts, Context);
             } catch (...) {
                 lines.clear();

@@ -55,6 +55,7 @@ TEST_F(CrashLogger, AServerErrorIsLoggedWithItsTraceReportedToTheServerAndEndsTh
 
     ASSERT_EQ(details.size(), 1);
     EXPECT_TRUE(details[0].contains(QLatin1String("Class     : EBrokerError"))) << qPrintable(details[0]);
+    EXPECT_FALSE(details[0].contains(QLatin1String("CRC       : 00000000"))) << "the program file read on the report thread";
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[[0-9A-F]{8}\\] \\S.* \\(Line \\d+, \"\\w+\"\\)")).match(details[0]).hasMatch())
         << qPrintable(details[0]);
     QFile log(logger.AVLogFile());

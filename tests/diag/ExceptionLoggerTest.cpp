@@ -125,7 +125,7 @@ TEST(ErrorReportTest, ReportWithASetClock) {
     facts.Text = QStringLiteral("Server error (full)");
     facts.Stack = std::make_shared<TExceptionStack>(TExceptionStack{0x1234});
     const TReportContext context{QStringLiteral("quorvel"), QStringLiteral("1.2.3.4"), 0x352441C2,
-                                 QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), QStringLiteral("/nonexistent.map")};
+                                 QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), QStringLiteral("/nonexistent.map"), QString()};
     const QStringList expected = {
         QStringLiteral("               Application Information"),
         QStringLiteral("Name      : quorvel"),
