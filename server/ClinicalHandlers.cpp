@@ -1,6 +1,7 @@
 #include "ClinicalHandlers.h"
 
 #include "ConsultHandlers.h"
+#include "DebugReportHandlers.h"
 #include "DocumentHandlers.h"
 #include "EncounterFormHandlers.h"
 #include "EncounterHandlers.h"
@@ -30,4 +31,5 @@ void RegisterClinicalHandlers(RpcDispatcher& dispatcher) {
     RegisterNoteLinkHandlers(dispatcher);
     RegisterProblemEditHandlers(dispatcher);
     RegisterVitalsHandlers(dispatcher);
+    RegisterDebugReportHandlers(dispatcher);
 }

@@ -408,6 +408,16 @@ const QList<QStringList>& Migrations() {
                            " entered_by INTEGER NOT NULL)"),
             QStringLiteral("CREATE INDEX vitals_by_patient ON vitals (dfn, code)"),
         },
+        // The clients' debug reports, each entry in arrival order under its report's key.
+        {
+            QStringLiteral("CREATE TABLE debug_report_entries ("
+                           " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           " report_key TEXT NOT NULL,"
+                           " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
+                           " kind TEXT NOT NULL,"
+                           " line_count INTEGER NOT NULL,"
+                           " lines TEXT NOT NULL)"),
+        },
     };
     return migrations;
 }

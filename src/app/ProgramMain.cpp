@@ -8,12 +8,14 @@
 #include "fQV_PtSel.h"
 #include "uInit.h"
 #include "uQV_CommandLine.h"
+#include "uQV_Diagnostics.h"
 #include "uQV_StartupChecks.h"
 
 #include "access/KW508AccessibilityRouter.h"
 #include "common/VersionHelpers.h"
 #include "data/uCore.h"
 #include "encounter/fEncounterFrame.h"
+#include "diag/ExceptionLogger.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
 #include "net/SharedCalvane.h"
@@ -25,6 +27,9 @@ namespace {
 
 // What each module does when the program starts and ends.
 void InitializeModules() {
+    // The crash logger, and with it the exception stack hook, before anything can throw.
+    ExceptionLogger();
+    InstallWatchedObjects();
     InitBase508FormModule();
     InitPageModule();
     InitPtSelModule();

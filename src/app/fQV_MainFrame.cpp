@@ -35,6 +35,7 @@
 #include "data/rCore.h"
 #include "data/rMisc.h"
 #include "data/uCore.h"
+#include "diag/ExceptionLogger.h"
 #include "net/AppTermination.h"
 #include "net/QLNet.h"
 #include "net/RPCLogWindow.h"
@@ -140,6 +141,8 @@ TfrmQVMainFrame::~TfrmQVMainFrame() {
     JOVEditorHooks().MainFormClosing = nullptr;
     if (TApplication* app = Application())
         app->OnException = nullptr;
+    ExceptionLogger().OnAppException = nullptr;
+    ExceptionLogger().OnAfterAppException = nullptr;
     SetApplicationHelp({});
     Encounter.reset();
     User.reset();
@@ -349,32 +352,29 @@ QString TfrmQVMainFrame::UserCaption() const {
 }
 
 void TfrmQVMainFrame::ConfigureExceptionLogger() {
-    FExceptionLogger.DaysToPurge = 60;
-    FExceptionLogger.Enabled = FindCmdLineSwitch(QStringLiteral("EXCEPTION_LOGGER"));
+    TExceptionLogger& logger = ExceptionLogger();
+    logger.DaysToPurge = 60;
+    logger.TerminateApp = false;
+    logger.Enabled = FindCmdLineSwitch(QStringLiteral("EXCEPTION_LOGGER"));
     TStringList emails;
     FetchUserParameterList(emails, QStringLiteral("QL ZAMR EXCEPTION EMAIL"));
-    FExceptionLogger.EmailList.clear();
+    logger.EmailTo.clear();
     for (int i = 0; i < emails.Count(); ++i)
-        FExceptionLogger.EmailList += Piece(emails[i], QLatin1Char('^'), 2);
-    // Until the crash logger reports them, exceptions that reach the application are shown; a
-    // broker error still ends the program, as the lost connection leaves nothing to go on with.
-    if (TApplication* app = Application())
-        app->OnException = [this](QObject* Sender, std::exception_ptr E) {
-            AppException(Sender, E);
-            ShowMessageBox(ExceptionMessage(E), QStringLiteral("Error"), MB_ICONERROR);
-            if (FExceptionLogger.Enabled)
-                AfterAppException(Sender, E);
-            if (IsBrokerError(E))
-                TerminateApplication();
-        };
+        logger.EmailTo += Piece(emails[i], QLatin1Char('^'), 2);
+    logger.OnAppException = [this](QObject* Sender, std::exception_ptr E) { AppException(Sender, E); };
+    logger.OnAfterAppException = [this](QObject* Sender, std::exception_ptr E) { AfterAppException(Sender, E); };
+    logger.Install();
 }
 
 void TfrmQVMainFrame::AppException(QObject* Sender, std::exception_ptr E) {
     // Stay-on-top windows would hide the report; the standard library raises no arithmetic
-    // exceptions to annotate, and a broker error always ends the program afterwards.
+    // exceptions to annotate. A broker error ends the program once it is reported: the lost or
+    // failed connection leaves nothing to go on with.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
             w->lower();
+    if (IsBrokerError(E))
+        ExceptionLogger().TerminateApp = true;
 }
 
 void TfrmQVMainFrame::AfterAppException(QObject* Sender, std::exception_ptr E) {
@@ -385,6 +385,7 @@ void TfrmQVMainFrame::AfterAppException(QObject* Sender, std::exception_ptr E) {
             THourglass hourglass;
             ReportBrokerError(e.Message());
         }
+        ExceptionLogger().TerminateApp = true;
     } catch (...) {
     }
 }

@@ -18,13 +18,6 @@ class TfrmPage;
 class TfrmQVEncounter;
 class TfrmQVPtSel;
 
-// What the crash logger is to be told at start-up.
-struct TExceptionLoggerConfig {
-    int DaysToPurge = 60;
-    bool Enabled = false;
-    QStringList EmailList;
-};
-
 // What a saved "QV_EncounterPanels" value ("note height,base note height,left width,top height")
 // restores: a piece that is no number reads 0; the base note's height always applies, the
 // others only above 0.
@@ -61,7 +54,6 @@ public:
     TfrmQVPtSel* SelectionPage() const { return frmQVPtSel; }
     TfrmQVEncounter* GroupNotePage() const { return frmQVEncounter; }
     TfrmPage* CurrentPage() const { return FLastPage; }
-    const TExceptionLoggerConfig& ExceptionLogger() const { return FExceptionLogger; }
     int UserFontSize() const { return fUserFontSize; }
 
     QAction* acPtSelector;
@@ -128,7 +120,6 @@ private:
     TfrmPage* FLastPage = nullptr;
     TfrmQVPtSel* frmQVPtSel = nullptr;
     TfrmQVEncounter* frmQVEncounter = nullptr;
-    TExceptionLoggerConfig FExceptionLogger;
     // The menus in menu-bar order and their group: a page's menus go before those of group 5.
     QList<QPair<QMenu*, int>> FMenus;
     QLabel* FStatusPanels[3] = {};

@@ -1,9 +1,9 @@
 #pragma once
-#include <QString>
+// The diagnostics the main window calls on: ReportBrokerError, the debug report of a server
+// error, and ShowDebugView, the live objects for a developer.
+#include "diag/fDebugReport.h"
+#include "diag/fQV_Debug.h"
 
-// The diagnostics the main window calls on. The program does not carry them yet: each says so
-// when it is asked for.
-// The debug report of a server error, sent with the recent calls of the call log.
-void ReportBrokerError(const QString& Message);
-// The live objects of the program, for a developer.
-void ShowDebugView();
+// Tells the debug view which objects of the program it starts from: the shared broker, the
+// user, the change list, the encounter, the current patient and the group's patients.
+void InstallWatchedObjects();

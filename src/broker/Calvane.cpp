@@ -142,6 +142,10 @@ void TCalvane::SetConnected(bool Value) {
         Disconnect();
 }
 
+int TCalvane::TunnelLocalPort() const {
+    return FTunnel ? FTunnel->LocalPort() : 0;
+}
+
 void TCalvane::Connect() {
     if (!FLastServer.isEmpty() && (FLastServer != FServer || FLastPort != FListenerPort)) {
         UnilogToken.clear();
@@ -176,7 +180,8 @@ void TCalvane::Connect() {
         } else {
             if (FDebugMode)
                 ShowBrokerMessage(DebugInstructions(), QStringLiteral("Debug"));
-            ApplySecureSwitches(*this, CommandLineSwitches());
+            if (ApplyCommandLineSwitches)
+                ApplySecureSwitches(*this, CommandLineSwitches());
             FIPsecSecurity = 0;
             QString host = FServer;
             int port = FListenerPort;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Inspectable.h"
 #include "ContextManager.h"
 #include "HalvoLogin.h"
 #include "KOFWinsock.h"
@@ -21,13 +22,16 @@ enum class TSecure { secureNone, secureAttachmate, securePlink };
 // name and parameters of the next remote procedure and the reply lines of the last one; it
 // connects, signs on, calls, keeps the connection alive and disconnects. Several brokers may
 // share one connection.
-class TCalvane : public TComponent {
+class TCalvane : public TComponent, public IInspectable {
 public:
     using TNotifyEvent = std::function<void(TCalvane& Sender)>;
     using TPulseErrorEvent = std::function<void(TCalvane& Sender, const QString& ErrorText)>;
 
     explicit TCalvane(TComponent* AOwner);
     ~TCalvane() override;
+    // What the debug view shows of it.
+    QString InspectedClassName() const override;
+    QList<TInspectedField> InspectedFields() const override;
 
     // The keep-alive interval before sign-on, and the one a server time-out of Seconds gives.
     static constexpr int kDefaultPulseMs = 81000;
@@ -61,6 +65,11 @@ public:
     void SetUseSecureConnection(TSecure Value) { FUseSecureConnection = Value; }
     bool ShowCertDialog = false;
     bool SSHHide = false;
+    // Connecting applies the command line's tunnel switches; a connection that goes through
+    // another broker's tunnel must not start one of its own.
+    bool ApplyCommandLineSwitches = true;
+    // The loopback port of this broker's SSH tunnel while one runs; 0 without.
+    int TunnelLocalPort() const;
 
     QString AccessVerifyCodes;
     TParams& Param() const { return *FParams; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Inspectable.h"
 #include "platform/Component.h"
 #include "platform/StringList.h"
 
@@ -37,7 +38,7 @@ private:
 // The change list: documents (kinds 10, 12, 15, 18), orders (20) and encounter data (30) by
 // kind and ID; other kinds have no list and are ignored. A document leaves the list unlocked on
 // the server.
-class TChanges : public TObject {
+class TChanges : public TObject, public IInspectable {
 public:
     static constexpr int kNote = 10;
     static constexpr int kOrder = 20;
@@ -47,6 +48,9 @@ public:
     std::function<void(TChanges& Sender, std::unique_ptr<TChangeItem> Item)> OnRemove;
 
     ~TChanges() override;
+    // What the debug view shows of it.
+    QString InspectedClassName() const override;
+    QList<TInspectedField> InspectedFields() const override;
 
     // An ID already listed under the kind only gets the new text.
     void Add(int ItemType, const QString& AnID, const QString& ItemText, const QString& GroupName, int SignState,

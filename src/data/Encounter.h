@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Inspectable.h"
 #include "common/QLNotifier.h"
 #include "common/TabulonDates.h"
 #include "platform/Component.h"
@@ -9,10 +10,13 @@
 
 // The current encounter: where, when, what kind of visit and with which provider. Its display
 // names are read from the server on demand, for the current patient.
-class TEncounter : public TObject {
+class TEncounter : public TObject, public IInspectable {
 public:
     // Loads the ICD-10 implementation date (uCore.h ICD10Date).
     TEncounter();
+    // What the debug view shows of it.
+    QString InspectedClassName() const override;
+    QList<TInspectedField> InspectedFields() const override;
 
     void Clear();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Inspectable.h"
 #include "rCoreObjects.h"
 #include "uCombatVet.h"
 
@@ -11,8 +12,11 @@
 #include <memory>
 
 // One patient as the server reports him, loaded when his DFN is set.
-class TPatient : public TObject {
+class TPatient : public TObject, public IInspectable {
 public:
+    // What the debug view shows of it.
+    QString InspectedClassName() const override;
+    QList<TInspectedField> InspectedFields() const override;
     const QString& DFN() const { return FDFN; }
     // A new, non-empty DFN loads that patient; the same one again asks nothing.
     void SetDFN(const QString& Value);

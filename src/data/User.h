@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Inspectable.h"
 #include "rCoreObjects.h"
 
 #include "platform/Component.h"
@@ -7,9 +8,12 @@
 #include <QString>
 
 // The signed-on user, as "QLWU USERINFO" describes him; read once, when created.
-class TUser : public TObject {
+class TUser : public TObject, public IInspectable {
 public:
     TUser();
+    // What the debug view shows of it.
+    QString InspectedClassName() const override;
+    QList<TInspectedField> InspectedFields() const override;
 
     qint64 DUZ() const { return FInfo.DUZ; }
     const QString& Name() const { return FInfo.Name; }

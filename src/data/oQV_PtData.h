@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JOVData.h"
+#include "common/Inspectable.h"
 #include "Patient.h"
 #include "uPEK.h"
 
@@ -12,13 +13,16 @@
 
 // One patient of the group: the patient, the note that will be his, his own encounter data and
 // the flags of the signing run.
-class TPatientData : public TObject {
+class TPatientData : public TObject, public IInspectable {
 public:
     TPatientData();
     // The current patient (uCore.h Patient) no longer points at this record's patient.
     ~TPatientData() override;
     TPatientData(const TPatientData&) = delete;
     TPatientData& operator=(const TPatientData&) = delete;
+    // What the debug view shows of it.
+    QString InspectedClassName() const override;
+    QList<TInspectedField> InspectedFields() const override;
 
     bool OKForSign() const { return FOKForSign; }
     void SetOKForSign(bool Value) { FOKForSign = Value; }

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include "diag/ExceptionLogger.h"
+
 #include <QListWidget>
 #include <QPushButton>
 
@@ -30,8 +32,8 @@ TEST_F(MainFrame, StartsOnTheSelectionPageWithTheUsersCaption) {
     EXPECT_FALSE(main.acNewGroupNote->isEnabled());
     EXPECT_FALSE(main.acNoteCreate->isEnabled()) << "the group is empty";
     EXPECT_TRUE(main.acExitQV->isEnabled());
-    EXPECT_EQ(main.ExceptionLogger().EmailList, QStringList{"quorvel-support@example.org"}) << "the demo's parameter";
-    EXPECT_EQ(main.ExceptionLogger().DaysToPurge, 60);
+    EXPECT_EQ(ExceptionLogger().EmailTo, QStringList{"quorvel-support@example.org"}) << "the demo's parameter";
+    EXPECT_EQ(ExceptionLogger().DaysToPurge, 60);
 }
 
 TEST_F(MainFrame, SavedFontSizeIsKeptBetweenEightAndFourteen) {
