@@ -1,0 +1,311 @@
+// The main road once, as a clinician walks it: the program in-process against halvod in its own
+// process, through the program's own windows, from sign-on to exit; then what halvod stored.
+#include "VisitTypeChoice.h"
+#include "app/ModalAnswers.h"
+#include "broker/FakeSignonUi.h"
+#include "broker/SignedOnBroker.h"
+#include "support/QtPrinters.h"
+#include "support/HalvodProcess.h"
+#include "support/SeedVariant.h"
+#include "support/StoredValue.h"
+#include "support/TempSettings.h"
+
+#include "app/ProgramMain.h"
+#include "app/fQV_Encounter.h"
+#include "app/fQV_GroupEncounter.h"
+#include "app/fQV_MainFrame.h"
+#include "app/fQV_PtSel.h"
+#include "app/frmSignItem.h"
+#include "broker/wire/KOFCipher.h"
+#include "common/MessageBox.h"
+#include "controls/QLComboBox.h"
+#include "encounter/fEncounterFrame.h"
+#include "encounter/fEncounterPages.h"
+#include "net/AppTermination.h"
+#include "net/RPCLogStore.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kShared = QStringLiteral("Group discussed coping skills.");
+const QString kOwn = QStringLiteral("Bravo arrived late.");
+const QString kSignatureCode = QStringLiteral("DEMOSIG1"); // the demo provider's
+const qint64 kUser = 10001;
+const qint64 kLocation = 2001;
+// Found by "Last 4" with the initial, in this order: Alpha, then Alfa with a last four of her own.
+const QString kFirst = QStringLiteral("Z1001"), kSecond = QStringLiteral("Z1002");
+const qint64 kFirstDFN = 100001, kSecondDFN = 100002;
+
+QJsonObject EditedEntry(QJsonArray& Entries, const QString& Key, qint64 Value, int& At) {
+    for (At = 0; At < Entries.size(); ++At)
+        if (Entries[At].toObject()[Key].toInteger() == Value)
+            return Entries[At].toObject();
+    throw std::runtime_error("the demo seed lacks an entry the road needs");
+}
+
+// The demo data with what the road needs and the demo leaves as it is: each patient found by his
+// own last four, the first without an open consult, no title question, the encounter asked for
+// at every note of the group location, whose default provider is the user.
+void RoadSeed(QJsonObject& Seed) {
+    QJsonObject clinical = Seed[QStringLiteral("clinical")].toObject();
+    QJsonArray patients = clinical[QStringLiteral("patients")].toArray();
+    int at = 0;
+    QJsonObject alfa = EditedEntry(patients, QStringLiteral("dfn"), kSecondDFN, at);
+    alfa[QStringLiteral("ssn")] = QStringLiteral("666021002");
+    patients[at] = alfa;
+    clinical[QStringLiteral("patients")] = patients;
+    QJsonArray consults;
+    for (const QJsonValue& consult : clinical[QStringLiteral("consults")].toArray())
+        if (consult.toObject()[QStringLiteral("dfn")].toInteger() != kFirstDFN)
+            consults.append(consult);
+    clinical[QStringLiteral("consults")] = consults;
+    Seed[QStringLiteral("clinical")] = clinical;
+
+    QJsonArray parameters = Seed[QStringLiteral("parameters")].toArray();
+    for (int i = 0; i < parameters.size(); ++i) {
+        QJsonObject parameter = parameters[i].toObject();
+        if (parameter[QStringLiteral("name")].toString() == QStringLiteral("QLWQL VERIFY NOTE TITLE")) {
+            parameter[QStringLiteral("value")] = QStringLiteral("0");
+            parameters[i] = parameter;
+        }
+    }
+    Seed[QStringLiteral("parameters")] = parameters;
+
+    QJsonObject encounter = Seed[QStringLiteral("encounter")].toObject();
+    QJsonArray locations = encounter[QStringLiteral("locations")].toArray();
+    QJsonObject location = EditedEntry(locations, QStringLiteral("location"), kLocation, at);
+    location[QStringLiteral("askLevel")] = 6;
+    location[QStringLiteral("defaultProvider")] = kUser;
+    locations[at] = location;
+    encounter[QStringLiteral("locations")] = locations;
+    Seed[QStringLiteral("encounter")] = encounter;
+}
+
+// The class of every window shown besides the main one, in order. A window of the program's own
+// forms the road does not expect is cancelled, so that a failing road ends.
+class TWindowsShown : public QObject {
+public:
+    explicit TWindowsShown(QStringList Expected) : FExpected(std::move(Expected)) { qApp->installEventFilter(this); }
+    ~TWindowsShown() override { qApp->removeEventFilter(this); }
+    QStringList Shown;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        auto* widget = qobject_cast<QWidget*>(Watched);
+        if (Event->type() != QEvent::Show || !widget || !widget->isWindow() || widget == MainForm())
+            return false;
+        const Qt::WindowType type = widget->windowType();
+        if (type != Qt::Dialog && type != Qt::Window)
+            return false;
+        const QString name = QString::fromLatin1(widget->metaObject()->className());
+        Shown += name;
+        if (auto* form = qobject_cast<TfrmBase508Form*>(widget); form && !FExpected.contains(name))
+            QTimer::singleShot(0, form, [form] { form->SetModalResult(mrCancel); });
+        return false;
+    }
+
+private:
+    QStringList FExpected;
+};
+
+// The road's steps on the shown main window; the windows they open are answered by the caller.
+void WalkTheRoad(TfrmQVMainFrame& Main) {
+    Main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+    TfrmQVPtSel& selection = *Main.SelectionPage();
+    QLineEdit& patient = selection.cboPatient->EditBox();
+    for (const QString& last4 : {kFirst, kSecond}) {
+        patient.clear();
+        QTest::keyClicks(&patient, last4);
+        if (selection.cboPatient->KeyPauseTimer().isActive())
+            QMetaObject::invokeMethod(&selection.cboPatient->KeyPauseTimer(), "timeout");
+        QTest::keyClick(&patient, Qt::Key_Return);
+    }
+    TfrmQV_GroupEncounter& visit = *selection.GroupEncounter();
+    visit.cboNewVisit->InitLongList(QStringLiteral("ZZ GROUP"));
+    visit.cboNewVisit->SelectByIEN(kLocation);
+    ASSERT_TRUE(Main.acNoteCreate->isEnabled());
+    Main.acNoteCreate->trigger();
+
+    TfrmQVEncounter* notes = Main.GroupNotePage();
+    ASSERT_TRUE(notes && Main.CurrentPage() == notes);
+    ASSERT_EQ(notes->lstPatients->count(), 2);
+    notes->actNewNote->trigger();
+    ASSERT_TRUE(notes->NotesCreated());
+
+    notes->memCommNote->setFocus();
+    notes->memCommNote->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes->memCommNote, Qt::Key_Return); // a line of its own after the boilerplate
+    QTest::keyClicks(notes->memCommNote, kShared);
+    QListWidgetItem* second = notes->lstPatients->item(1);
+    QTest::mouseClick(notes->lstPatients->viewport(), Qt::LeftButton, {},
+                      notes->lstPatients->visualItemRect(second).center());
+    notes->memIndvNote->setFocus();
+    QTest::keyClicks(notes->memIndvNote, kOwn);
+    notes->actForAllPatients->trigger();
+
+    notes->actNewEncounter->trigger();
+    ASSERT_TRUE(notes->EncountersCreated());
+    notes->actSaveNoSig->trigger();
+    notes->actSignNote->trigger();
+    EXPECT_TRUE(notes->NotesSigned());
+}
+
+struct TRoad {
+    int Status = -1;
+    QStringList Boxes;
+    QStringList Windows;
+};
+
+TRoad RunTheRoad(const HalvodProcess& Server) {
+    FakeSignonUi signon;
+    const DemoUser provider = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER"));
+    signon.Typed = {{provider.AccessCode, provider.VerifyCode}};
+    TRoad road;
+    SetTerminateProc([] { QCoreApplication::exit(); });
+    SetMessageDialogPresenter([&road](TMessageDialog& Dialog) {
+        road.Boxes += Dialog.windowTitle() + QStringLiteral(": ") + Dialog.Message();
+        return static_cast<int>(Dialog.windowTitle() == QStringLiteral("Closing Quorvel") ? mrYes : mrOk);
+    });
+    TModalWindowAnswers<TfrmEncounterFrame> editor({[](TfrmEncounterFrame&) {
+        ChooseFirstLoadedVisitType();
+        frmVisitType->btnOK->click();
+    }});
+    TModalWindowAnswers<TfrmSignItem> prompt({[](TfrmSignItem& Dialog) {
+        Dialog.txtESCode->setText(kSignatureCode);
+        Dialog.OKClick();
+    }});
+    TWindowsShown windows({QStringLiteral("TfrmEncounterFrame"), QStringLiteral("TfrmSignItem")});
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch, &windows] {
+        auto* main = qobject_cast<TfrmQVMainFrame*>(MainForm());
+        if (!main || !main->isVisible())
+            return;
+        watch.stop();
+        windows.Shown.clear(); // the splash belongs to the start
+        WalkTheRoad(*main);
+        main->acExitQV->trigger();
+    });
+    watch.start(10);
+    road.Status = ProgramMain({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=%1").arg(Server.Port())});
+    SetMessageDialogPresenter({});
+    SetTerminateProc({});
+    road.Windows = windows.Shown;
+    return road;
+}
+
+QString CallOn(TCalvane& Broker, const QString& RPCName) {
+    Broker.SetRemoteProcedure(RPCName);
+    Broker.Param().Clear();
+    TStringList reply;
+    Broker.lstCall(reply);
+    return reply.Count() > 0 ? reply[0] : QString();
+}
+
+QJsonObject DemoSeed() {
+    QFile file(QStringLiteral(DEMO_SEED_PATH));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QStringList NoteText(const HalvodProcess& Server, qint64 Note) {
+    QStringList lines;
+    for (int line = 1;; ++line) {
+        const QVariant text = StoredValue(Server, "SELECT text FROM document_lines WHERE ien = ? AND line = ?", {Note, line});
+        if (text.isNull())
+            return lines;
+        lines += text.toString();
+    }
+}
+
+TEST(MainRoad, FromSignOnToExitTwoSignedNotesWithTheirEncounters) {
+    TempSettings settings;
+    SeedVariant seed(DEMO_SEED_PATH, RoadSeed);
+    HalvodProcess server({"--testing", "--seed", seed.Path()});
+    SetRPCLogCapacity(1000); // the call log's largest
+    const TRoad road = RunTheRoad(server);
+
+    EXPECT_EQ(road.Status, 0);
+    EXPECT_EQ(road.Windows, (QStringList{"TfrmEncounterFrame", "TfrmSignItem"}));
+    ASSERT_EQ(road.Boxes.size(), 3) << road.Boxes.join('\n').toStdString();
+    EXPECT_EQ(road.Boxes[0], "Quorvel: Note(s) saved without signature\r\nNo errors encountered.");
+    EXPECT_TRUE(road.Boxes[1].startsWith("Quorvel: Note ")) << road.Boxes[1].toStdString();
+    EXPECT_EQ(road.Boxes[2], "Closing Quorvel: Do you want to close the \"Quorvel Group Encounter Notes\" application?");
+
+    const QJsonObject demo = DemoSeed();
+    const QJsonObject user = demo["users"].toArray()[0].toObject();
+    const qint64 title = user["clinical"].toObject()["defaultNoteTitle"].toInteger();
+    QStringList boilerplate;
+    for (const QJsonValue& t : demo["clinical"].toObject()["noteTitles"].toArray())
+        if (t.toObject()["ien"].toInteger() == title)
+            for (const QJsonValue& line : t.toObject()["boilerplate"].toArray())
+                boilerplate += line.toString();
+
+    for (const qint64 dfn : {kFirstDFN, kSecondDFN}) {
+        SCOPED_TRACE(dfn);
+        EXPECT_EQ(StoredValue(server, "SELECT count(*) FROM documents WHERE dfn = ?", {dfn}).toInt(), 1);
+        const qint64 note = StoredValue(server, "SELECT ien FROM documents WHERE dfn = ?", {dfn}).toLongLong();
+        const auto column = [&](const char* Name) {
+            return StoredValue(server, QStringLiteral("SELECT %1 FROM documents WHERE ien = ?").arg(Name), {note});
+        };
+        EXPECT_EQ(column("title").toLongLong(), title);
+        EXPECT_EQ(column("status").toString(), "COMPLETED");
+        EXPECT_EQ(column("author").toLongLong(), kUser);
+        EXPECT_EQ(column("signed_by").toLongLong(), kUser);
+        EXPECT_GT(column("signed_at").toLongLong(), 0);
+        EXPECT_EQ(StoredValue(server, "SELECT count(*) FROM document_locks WHERE ien = ?", {note}).toInt(), 0);
+        QStringList text = boilerplate;
+        text += kShared;
+        if (dfn == kSecondDFN)
+            text += kOwn;
+        EXPECT_EQ(NoteText(server, note), text);
+
+        EXPECT_EQ(StoredValue(server, "SELECT count(*) FROM visits WHERE dfn = ?", {dfn}).toInt(), 1);
+        const qint64 visit = StoredValue(server, "SELECT ien FROM visits WHERE dfn = ?", {dfn}).toLongLong();
+        EXPECT_EQ(column("visit").toString(),
+                  StoredValue(server, "SELECT location || ';' || visit_date || ';' || category FROM visits WHERE ien = ?",
+                              {visit})
+                      .toString());
+        EXPECT_EQ(StoredValue(server, "SELECT location FROM visits WHERE ien = ?", {visit}).toLongLong(), kLocation);
+        const QString firstVisitType = demo["encounter"].toObject()["locations"].toArray()[0].toObject()["forms"]
+                                           .toObject()["VISIT"].toArray()[1].toString().section('^', 0, 0);
+        EXPECT_EQ(StoredValue(server, "SELECT group_concat(code) FROM visit_items WHERE visit = ? AND kind = 'CPT'",
+                              {visit})
+                      .toString(),
+                  firstVisitType);
+        EXPECT_EQ(StoredValue(server, "SELECT group_concat(provider) FROM visit_providers WHERE visit = ? AND is_primary = 1",
+                              {visit})
+                      .toLongLong(),
+                  kUser);
+    }
+
+    int validations = 0;
+    for (int i = 0; i < RPCLogCount(); ++i) {
+        TStringList entry;
+        LoadRPCLogEntry(entry, i);
+        if (entry.Count() > 0 && entry[0] == QStringLiteral("QLWU VALIDSIG"))
+            ++validations;
+        for (const QString& line : entry.ToQStringList()) {
+            EXPECT_FALSE(line.contains(kSignatureCode)) << line.toStdString();
+            EXPECT_NE(Decrypt(line.section(u'\t', -1)), kSignatureCode) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(validations, 1);
+    const auto witness = SignedOnBroker(server.Port(), DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER")).Codes());
+    EXPECT_EQ(CallOn(*witness, QStringLiteral("XTEST GOODBYES")), QStringLiteral("1"));
+}
+
+} // namespace
