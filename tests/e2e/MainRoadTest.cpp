@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,8 +124,10 @@ private:
 
 // The road's steps on the shown main window; the windows they open are answered by the caller.
 void WalkTheRoad(TfrmQVMainFrame& Main) {
-    Main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+    // The offscreen platform need not pass the activation on by itself (the splash was active
+    // last): the road takes it, as a user's click would.
+    QApplication::setActiveWindow(&Main);
+    ASSERT_TRUE(Main.isActiveWindow());
     TfrmQVPtSel& selection = *Main.SelectionPage();
     QLineEdit& patient = selection.cboPatient->EditBox();
     for (const QString& last4 : {kFirst, kSecond}) {
