@@ -71,8 +71,9 @@ protected:
         MainFrameSession::SetUp();
         SetRPCLogCapacity(1000);
         main = &MakeMainFrame();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        // The offscreen platform need not pass the activation on by itself: take it.
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(main->isActiveWindow());
         page = main->SelectionPage();
         edit = &page->cboPatient->EditBox();
     }
