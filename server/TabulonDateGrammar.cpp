@@ -21,8 +21,9 @@ QRegularExpressionMatch Match(const QString& Pattern, const QString& Text) {
     return QRegularExpression(QStringLiteral("^(?:") + Pattern + QStringLiteral(")$")).match(Text);
 }
 
+// A year before 1800 would make a number of fewer than seven digits, which no client reads.
 bool IsValidDate(int Year, int Month, int Day) {
-    if (Year < kYearBase || Year > kYearBase + 999 || Month < 0 || Month > 12 || Day < 0 || Day > 31)
+    if (Year < kYearBase + 100 || Year > kYearBase + 999 || Month < 0 || Month > 12 || Day < 0 || Day > 31)
         return false;
     if (Month == 0)
         return Day == 0;

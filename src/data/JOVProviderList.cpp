@@ -9,10 +9,15 @@
 #include "common/Pieces.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
+// Digits only, as the server reads a provider's number: a sign, a blank or a chr(0) that Qt's
+// reading lets pass would go back to the server in the line and have the save refused.
 qint64 NumberOr0(const QString& Text) {
+    if (std::any_of(Text.cbegin(), Text.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return 0;
     bool ok = false;
     const qint64 value = Text.toLongLong(&ok);
     return ok ? value : 0;
@@ -36,9 +41,11 @@ void TJOVProviderList::Assign(const TStringList& Source) {
 }
 
 int TJOVProviderList::Add(const QString& S) {
-    const QString ien = QString::number(NumberOr0(Piece(S, u'^', 2)));
-    if (ien == QStringLiteral("0"))
+    const qint64 number = NumberOr0(Piece(S, u'^', 2));
+    // The server refuses a save list whose provider has no number above 0.
+    if (number <= 0)
         return -1;
+    const QString ien = QString::number(number);
     const int before = PrimaryIdx();
     int index = IndexOfProvider(ien);
     if (index >= 0)
