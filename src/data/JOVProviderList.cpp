@@ -13,10 +13,11 @@
 
 namespace {
 
-// Digits only, as the server reads a provider's number: a sign, a blank or a chr(0) that Qt's
-// reading lets pass would go back to the server in the line and have the save refused.
+// One to 18 digits, as the server reads a provider's number: a sign, a blank, a chr(0) or a run
+// of leading zeros that Qt's reading lets pass would go back to the server in the line and have
+// the save refused.
 qint64 NumberOr0(const QString& Text) {
-    if (std::any_of(Text.cbegin(), Text.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
+    if (Text.size() > 18 || std::any_of(Text.cbegin(), Text.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
         return 0;
     bool ok = false;
     const qint64 value = Text.toLongLong(&ok);
