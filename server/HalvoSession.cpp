@@ -3,6 +3,7 @@
 #include "RpcDispatcher.h"
 #include "ServerLog.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -69,10 +70,17 @@ void HalvoSession::Handle(const WireRequest& request) {
         --FState.IncompleteRepliesDue;
         return Send(WireReply::Incomplete());
     }
+    QElapsedTimer handling;
+    handling.start();
     const RpcResult result = FDispatcher.Dispatch(request, FState);
     switch (result.Mode) {
-    case ReplyMode::Send:
-        return Send(result.Reply);
+    case ReplyMode::Send: {
+        const QByteArray encoded = EncodeReply(result.Reply);
+        if (FDispatcher.CallAnswered(request.Name, handling.nsecsElapsed() / 1000))
+            return ResetConnection();
+        FSocket->write(encoded);
+        return;
+    }
     case ReplyMode::Withhold:
         FMode = Mode::Withholding;
         return;

@@ -65,6 +65,14 @@ public:
         if (FGoodbyeObserver)
             FGoodbyeObserver();
     }
+    // Test fixture only (--testing, XTestHooks.h): told of every call answered, with halvod's own
+    // time for it from the whole request read to the reply encoded; true resets the connection
+    // instead of sending the reply.
+    using CallObserver = std::function<bool(const QString& name, qint64 microseconds)>;
+    void SetCallObserver(CallObserver observer) { FCallObserver = std::move(observer); }
+    bool CallAnswered(const QString& name, qint64 microseconds) const {
+        return FCallObserver && FCallObserver(name, microseconds);
+    }
     bool Knows(const QString& name) const { return FProcedures.contains(name); }
     RpcResult Dispatch(const WireRequest& request, SessionState& session) const;
 
@@ -80,4 +88,5 @@ private:
     ServerClock& FClock;
     Interceptor FInterceptor;
     GoodbyeObserver FGoodbyeObserver;
+    CallObserver FCallObserver;
 };

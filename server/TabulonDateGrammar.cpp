@@ -21,8 +21,9 @@ QRegularExpressionMatch Match(const QString& Pattern, const QString& Text) {
     return QRegularExpression(QStringLiteral("^(?:") + Pattern + QStringLiteral(")$")).match(Text);
 }
 
+// A year before 1800 would make a number of fewer than seven digits, which no client reads.
 bool IsValidDate(int Year, int Month, int Day) {
-    if (Year < kYearBase || Year > kYearBase + 999 || Month < 0 || Month > 12 || Day < 0 || Day > 31)
+    if (Year < kYearBase + 100 || Year > kYearBase + 999 || Month < 0 || Month > 12 || Day < 0 || Day > 31)
         return false;
     if (Month == 0)
         return Day == 0;
@@ -81,6 +82,11 @@ bool ReadOffset(const QString& Text, const QString& Units, int& Count, QString& 
     return true;
 }
 
+// An offset far enough runs out of the years a Tabulon number holds.
+std::optional<TTabulonDate> InRange(const TTabulonDate& Date) {
+    return IsValidDate(Date.Year, Date.Month, Date.Day) ? std::optional(Date) : std::nullopt;
+}
+
 std::optional<TTabulonDate> Today(const QString& Offset, const QDateTime& Now) {
     int count = 0;
     QString unit;
@@ -93,7 +99,7 @@ std::optional<TTabulonDate> Today(const QString& Offset, const QDateTime& Now) {
         date = date.addMonths(count);
     else
         date = date.addDays(count);
-    return OfMoment(QDateTime(date, QTime(0, 0)), false);
+    return InRange(OfMoment(QDateTime(date, QTime(0, 0)), false));
 }
 
 std::optional<TTabulonDate> NowFrom(const QString& Offset, const QDateTime& Now) {
@@ -108,7 +114,7 @@ std::optional<TTabulonDate> NowFrom(const QString& Offset, const QDateTime& Now)
         moment = moment.addSecs(60LL * count);
     else
         moment = moment.addDays(unit == u'W' ? 7LL * count : count);
-    return OfMoment(moment, true);
+    return InRange(OfMoment(moment, true));
 }
 
 std::optional<int> ReadTime(const QString& Text) {

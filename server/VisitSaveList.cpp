@@ -128,8 +128,9 @@ VisitSaveList ReadVisitSaveList(const QStringList& lines) {
         list.Location = Number(PieceOf(visit, 1)).value_or(0);
     if (list.Date.isEmpty() && IsDate(PieceOf(visit, 2)))
         list.Date = PieceOf(visit, 2);
-    if (list.Category.isEmpty())
-        list.Category = PieceOf(visit, 3).left(1);
+    if (const QString category = PieceOf(visit, 3).left(1);
+        list.Category.isEmpty() && !category.isEmpty() && category[0].isLetter())
+        list.Category = category;
     if (list.Date.isEmpty() || list.Category.isEmpty() || !list.HasDfn)
         throw ServerFault(QStringLiteral("The encounter names no patient, date or category."));
     for (auto comment = comments.cbegin(); comment != comments.cend(); ++comment)

@@ -7,7 +7,9 @@
 #include "TabulonDateGrammar.h"
 
 #include <QHash>
+#include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,58 @@ std::optional<RpcResult> TakeFault(FaultTable& faults, const QString& name) {
     return std::nullopt;
 }
 
+// "XTEST FAULT AT": the calls still to come before the one that is cut, and how it is cut.
+struct CallCut {
+    int CallsToGo = 0;
+    bool Lost = false;         // handled first, then the connection is reset
+    bool ResetPending = false; // the call now being handled is the lost one
+};
+
+bool IsXTest(const QString& name) {
+    return name.startsWith(QStringLiteral("XTEST "));
+}
+
+// What "XTEST FAULT AT" counts: the application's calls, not keep-alives or the fixture's own.
+bool CountsForCut(const QString& name) {
+    return !IsXTest(name) && name != QStringLiteral("KOF IM HERE");
+}
+
+std::optional<RpcResult> TakeCut(CallCut& cut, const QString& name) {
+    cut.ResetPending = false;
+    if (!CountsForCut(name) || cut.CallsToGo == 0 || --cut.CallsToGo > 0)
+        return std::nullopt;
+    if (!cut.Lost)
+        return RpcResult(WireReply(), ReplyMode::Reset);
+    cut.ResetPending = true;
+    return std::nullopt;
+}
+
+void RegisterCallCut(RpcDispatcher& dispatcher, const std::shared_ptr<FaultTable>& faults) {
+    const auto cut = std::make_shared<CallCut>();
+    dispatcher.Register(QStringLiteral("XTEST FAULT AT"), RpcAccess::Application, [cut](RpcContext& context) {
+        const int calls = static_cast<int>(context.Params.Number(1, 1, 1000000));
+        const QString kind = context.Params.Text(2);
+        if (kind != QStringLiteral("DROP") && kind != QStringLiteral("LOST"))
+            throw ApplicationFault(QStringLiteral("Unknown fault kind '%1'.").arg(kind));
+        *cut = {calls, kind == QStringLiteral("LOST"), false};
+        return RpcResult(WireReply::Value(QStringLiteral("1")));
+    });
+    const auto times = std::make_shared<QStringList>();
+    dispatcher.Register(QStringLiteral("XTEST TIMES"), RpcAccess::Application, [times](RpcContext&) {
+        return RpcResult(WireReply::Lines(std::exchange(*times, {})));
+    });
+    dispatcher.SetCallObserver([cut, times](const QString& name, qint64 microseconds) {
+        if (!IsXTest(name))
+            *times += name + u'^' + QString::number(microseconds);
+        return std::exchange(cut->ResetPending, false);
+    });
+    dispatcher.SetInterceptor([faults, cut](const QString& name) -> std::optional<RpcResult> {
+        if (std::optional<RpcResult> dropped = TakeCut(*cut, name))
+            return dropped;
+        return name == QStringLiteral("XTEST FAULT") ? std::nullopt : TakeFault(*faults, name);
+    });
+}
+
 RpcResult SetClock(RpcContext& context) {
     const std::optional<QDateTime> moment = TabulonMoment(context.Params.Text(1));
     if (!moment)
@@ -76,7 +130,5 @@ void RegisterXTestHooks(RpcDispatcher& dispatcher) {
     dispatcher.Register(QStringLiteral("XTEST GOODBYES"), RpcAccess::Application, [goodbyes](RpcContext&) {
         return RpcResult(WireReply::Value(QString::number(*goodbyes)));
     });
-    dispatcher.SetInterceptor([faults](const QString& name) {
-        return name == QStringLiteral("XTEST FAULT") ? std::nullopt : TakeFault(*faults, name);
-    });
+    RegisterCallCut(dispatcher, faults);
 }

@@ -135,17 +135,18 @@ void TJOVData::ReadEncounterReply(const TStringList& Reply, qint64 NoteIEN, bool
         for (const auto& [tag, answer] : answers)
             if (line.startsWith(QString::fromLatin1(tag)))
                 *answer = AnswerOf(line);
-        if (line.startsWith(QStringLiteral("PRV")) && !line.startsWith(QStringLiteral("PRV-")))
+        // Only a line tagged "PRV" exactly: the save list sends provider lines back as they are.
+        if (line.startsWith(QStringLiteral("PRV^")))
             FProviders->Add(line);
         const QString tag = ItemTag(line);
-        if (tag.isEmpty())
+        // An item without a code could never be saved back: the server refuses the whole list.
+        if (tag.isEmpty() || Piece(line, u'^', 2).isEmpty())
             continue;
         QString text = line;
-        // The comment of the line after goes into the item line's last piece.
-        if (tag != QStringLiteral("GFIND") && i + 1 < Reply.Count() && Reply[i + 1].startsWith(QStringLiteral("COM"))) {
-            text.truncate(text.lastIndexOf(u'^') + 1);
-            text += Piece(Reply[i + 1], u'^', 3);
-        }
+        // The comment of the line after goes into the item line's comment piece; a short line
+        // must not lose its code to it.
+        if (tag != QStringLiteral("GFIND") && i + 1 < Reply.Count() && Reply[i + 1].startsWith(QStringLiteral("COM")))
+            SetPiece(text, u'^', 10, Piece(Reply[i + 1], u'^', 3));
         std::unique_ptr<TJOVItem> item = TJOVItemClass::ForTag(tag).Create();
         item->SetFromString(text);
         if (tag == QStringLiteral("POV")) {

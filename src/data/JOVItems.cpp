@@ -6,6 +6,8 @@
 #include "common/MessageBox.h"
 #include "common/Pieces.h"
 
+#include <algorithm>
+
 int CommentNumber = 0;
 
 namespace {
@@ -179,7 +181,8 @@ void TJOVProc::SetFromString(const QString& x) {
     const qint64 provider = PieceOf(x, 6).toLongLong(&ok);
     ProcProvider = ok ? provider : 0;
     const QString list = PieceOf(x, 9);
-    const int count = Piece(list, u';', 1).toInt(&ok);
+    // The count of a bad line may be far more than the entries it holds.
+    const int count = std::min<qsizetype>(Piece(list, u';', 1).toInt(&ok), list.count(u';'));
     Modifiers.clear();
     for (int i = 1; ok && i <= count; ++i)
         Modifiers += Piece(Piece(list, u';', i + 1), u'/', 2) + u';';

@@ -9,10 +9,16 @@
 #include "common/Pieces.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
+// One to 18 digits, as the server reads a provider's number: a sign, a blank, a chr(0) or a run
+// of leading zeros that Qt's reading lets pass would go back to the server in the line and have
+// the save refused.
 qint64 NumberOr0(const QString& Text) {
+    if (Text.size() > 18 || std::any_of(Text.cbegin(), Text.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return 0;
     bool ok = false;
     const qint64 value = Text.toLongLong(&ok);
     return ok ? value : 0;
@@ -36,9 +42,11 @@ void TJOVProviderList::Assign(const TStringList& Source) {
 }
 
 int TJOVProviderList::Add(const QString& S) {
-    const QString ien = QString::number(NumberOr0(Piece(S, u'^', 2)));
-    if (ien == QStringLiteral("0"))
+    const qint64 number = NumberOr0(Piece(S, u'^', 2));
+    // The server refuses a save list whose provider has no number above 0.
+    if (number <= 0)
         return -1;
+    const QString ien = QString::number(number);
     const int before = PrimaryIdx();
     int index = IndexOfProvider(ien);
     if (index >= 0)

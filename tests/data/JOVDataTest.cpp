@@ -234,6 +234,20 @@ TEST_F(JOVData, ReadsTheEncounterReply) {
     EXPECT_EQ(data.GenFindings()[0]->Comment(), "");
 }
 
+// The save list would carry them back, and the server refuses a whole list for one such line.
+TEST_F(JOVData, LinesTheSaveListCannotCarryAreNotRead) {
+    TStringList reply;
+    reply.Assign(QStringList{"HDR^0^^2001;3261221.1;A", "SK^^^PPD^P^^^^^", "SK+e3^^PPD^P^^^^^",
+                             "HF^44", "COM^1^smoke-free", "PRVX^10002^^^ZZDEMO,NURSE^", "PRV^10001^^^ZZDEMO,PROVIDER^1"});
+    TJOVData data;
+    data.ReadEncounterReply(reply, 0, false, 0, [](qint64, TTBDateTime) { return QStringList(); });
+    EXPECT_EQ(data.Providers().ToQStringList(), QStringList{"PRV^10001^^^ZZDEMO,PROVIDER^1"});
+    EXPECT_TRUE(data.SkinTests().empty());
+    ASSERT_EQ(data.HealthFactors().size(), 1u);
+    EXPECT_EQ(data.HealthFactors()[0]->Comment(), "smoke-free") << "a short line keeps its code beside the comment";
+    EXPECT_EQ(data.HealthFactors()[0]->Code, "44");
+}
+
 TEST_F(JOVData, ReadsASecondaryVisitWithTheRememberedEncounterDate) {
     TStringList reply;
     reply.Assign(QStringList{"HDR^1^^2101;3261222.08;I", "VST^DT^3261222.08", "VST^VC^I", "VST^PS^1"});

@@ -167,6 +167,10 @@ TEST_F(JOVItems, ReadTheirLinesBack) {
     EXPECT_EQ(proc.Provider, 0);
     EXPECT_EQ(proc.Modifiers, "");
 
+    // A count far above the entries the line holds reads those entries, at once.
+    proc.SetFromString("CPT^90853^^Group^1^^^^2000000000;25/123^");
+    EXPECT_EQ(proc.Modifiers, "123;");
+
     TJOVImm imm;
     imm.SetFromString("IMM^11^^Influenza^^^^1^1^");
     EXPECT_TRUE(imm.Contraindicated);

@@ -18,8 +18,10 @@ protected:
 };
 
 TEST_F(JOVProviders, AddTakesNumberedLinesReplacesByNumberAndMovesThePrimaryOnce) {
-    for (const char* line : {"PRV^^^^Nobody^", "PRV^0^^^Nobody^1", "PRV^x^^^Nobody^1"})
-        EXPECT_EQ(List.Add(line), -1) << line;
+    const QString withNul = QString("PRV^10") + QChar(u'\0') + "01^^^Nobody^1";
+    for (const QString& line : {QString("PRV^^^^Nobody^"), QString("PRV^0^^^Nobody^1"), QString("PRV^x^^^Nobody^1"),
+                                QString("PRV^-4^^^Nobody^1"), QString("PRV^+10001^^^Nobody^1"), "PRV^" + QString(20, '0') + "99^^^Nobody^1", withNul})
+        EXPECT_EQ(List.Add(line), -1) << line.toStdString();
     EXPECT_EQ(List.Count(), 0);
 
     EXPECT_EQ(List.AddProvider("10001", "ZZDEMO,PROVIDER", false), 0);

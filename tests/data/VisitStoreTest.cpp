@@ -121,6 +121,8 @@ TEST_F(VisitStore, ABadSaveIsRefusedWholeAsAServerErrorAndStoresNothing) {
         {"an unknown patient", VisitLines("999999", "2001;3261222.14;A"), 0},
         {"an unreadable line", bravo + "\nCPT+^90853^^Group^two^^^^0^2^", 0},
         {"an unknown line", bravo + "\nXYZ^1", 0},
+        {"a header's category that is no letter",
+         "HDR^0^^2001;3261222.14;5\nVST^DT^3261222.14\nVST^PT^" + kBravo + "\nVST^HL^2001", 0},
     };
     const int before = StoredRows();
     for (const auto& c : cases) {

@@ -70,6 +70,11 @@ TEST_F(ServerDates, TheServerResolvesTheDateTexts) {
         {"3230705.1430", "", "3230705.143"},
         {"HELLO", "", "-1"},
         {"T+", "", "-1"},
+        {"MAY 1,1799", "", "-1"},     // its number would have six digits
+        {"0141221.1", "", "-1"},
+        {"JAN 1,1800", "", "1000101"},
+        {"T+55551M", "", "-1"},       // past the last year a number holds
+        {"N-99999W", "", "-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.text + " " + c.flags));

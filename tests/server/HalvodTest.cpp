@@ -194,6 +194,57 @@ TEST_F(Halvod, CountsOnlyTheSessionsEndedByGoodbye) {
     EXPECT_EQ(goodbyes(), Bytes("\0\0" "1\x04"));
 }
 
+// The procedures "XTEST TIMES" listed since the last ask, one per line.
+QStringList TimedCalls(RawBrokerClient& Client) {
+    const QByteArray reply = Client.Exchange(CallMessage("XTEST TIMES"));
+    QStringList names;
+    for (const QString& line : QString::fromLatin1(reply.mid(2).chopped(1)).split("\r\n", Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(QRegularExpression("^[A-Z ]+\\^\\d+$").match(line).hasMatch()) << line.toStdString();
+        names += line.section('^', 0, 0);
+    }
+    return names;
+}
+
+// Counted from any session, keep-alives and the fixture's own calls left out: the third
+// application call is cut, handled first under LOST only, and the cut is spent.
+TEST_F(Halvod, FaultAtCutsTheNthApplicationCall) {
+    const QByteArray today = CallMessage("QLWU DT", {Literal("T")});
+    for (const QString kind : {"DROP", "LOST"}) {
+        SCOPED_TRACE(kind.toStdString());
+        HalvodProcess server;
+        const auto first = Client(server);
+        const auto second = Client(server);
+        EXPECT_EQ(first->Exchange(CallMessage("XTEST FAULT AT", {Literal("3"), Literal(kind)})), kOne);
+        EXPECT_TRUE(first->Exchange(today).endsWith('\x04'));
+        EXPECT_EQ(first->Exchange(kKeepAlive), kOne);
+        EXPECT_TRUE(second->Exchange(today).endsWith('\x04'));
+        EXPECT_EQ(first->Exchange(CallMessage("XTEST ECHO", {Literal("x")})).isEmpty(), false);
+        first->Send(today);
+        EXPECT_EQ(first->WaitForEnd(), RawBrokerClient::End::Reset);
+        const QStringList handled = TimedCalls(*second);
+        EXPECT_EQ(handled.count("QLWU DT"), kind == "LOST" ? 3 : 2);
+        EXPECT_EQ(handled.count("KOF IM HERE"), 1);
+        EXPECT_TRUE(second->Exchange(today).endsWith('\x04')) << "the cut is spent";
+    }
+}
+
+TEST_F(Halvod, TimesListsEachCallSinceTheLastAskWithoutTheFixturesOwn) {
+    HalvodProcess server;
+    const auto client = Client(server);
+    EXPECT_EQ(TimedCalls(*client), QStringList());
+    client->Exchange(CallMessage("QLWU DT", {Literal("T+1")}));
+    client->Exchange(CallMessage("XTEST ECHO", {Literal("T+1")}));
+    client->Exchange(CallMessage("ZEP NOPE"));
+    EXPECT_EQ(TimedCalls(*client), QStringList({"QLWU DT", "ZEP NOPE"}));
+    EXPECT_EQ(TimedCalls(*client), QStringList());
+}
+
+TEST_F(Halvod, FaultAtRefusesAnUnknownKind) {
+    HalvodProcess server;
+    EXPECT_EQ(Client(server)->Exchange(CallMessage("XTEST FAULT AT", {Literal("1"), Literal("LATER")})),
+              Bytes("\0\0\x18Unknown fault kind 'LATER'.\x04"));
+}
+
 TEST_F(OpenHalvod, ServesTwoSessionsAtOnce) {
     const auto first = Client();
     const auto second = Client();
