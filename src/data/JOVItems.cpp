@@ -177,7 +177,8 @@ void TJOVProc::SetFromString(const QString& x) {
     TJOVItem::SetFromString(x);
     bool ok = false;
     const int quantity = PieceOf(x, 5).toInt(&ok);
-    Quantity = ok ? quantity : 1;
+    // A negative count is as unreadable as a letter: sent back, it would get the whole save refused.
+    Quantity = ok && quantity >= 0 ? quantity : 1;
     const qint64 provider = PieceOf(x, 6).toLongLong(&ok);
     ProcProvider = ok ? provider : 0;
     const QString list = PieceOf(x, 9);

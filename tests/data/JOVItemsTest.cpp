@@ -163,6 +163,8 @@ TEST_F(JOVItems, ReadTheirLinesBack) {
 
     proc.SetFromString("CPT^90853^^Group^x^y^^^z");
     EXPECT_EQ(proc.Quantity, 1);
+    proc.SetFromString("CPT^90853^^Group^-1");
+    EXPECT_EQ(proc.Quantity, 1) << "a negative quantity reads as unreadable";
     EXPECT_EQ(proc.ProcProvider, 0);
     EXPECT_EQ(proc.Provider, 0);
     EXPECT_EQ(proc.Modifiers, "");
