@@ -220,7 +220,7 @@ QMenu* TfrmQVEncounter::NewPopupMenu(QTextEdit* Memo, const QString& PasteCaptio
     QAction* changeTitle = menu->addAction(QStringLiteral("Change Title"));
     connect(changeTitle, &QAction::triggered, actChangeNote, &QAction::trigger);
     connect(actChangeNote, &QAction::changed, changeTitle,
-            [=] { changeTitle->setEnabled(actChangeNote->isEnabled()); });
+            [this, changeTitle] { changeTitle->setEnabled(actChangeNote->isEnabled()); });
     menu->addActions({actNewEncounter, actEditEncounter, acSpellCheck, acGrammarCheck, actSaveNoSig, actSignNote});
     menu->addSeparator();
     QAction* copy = menu->addAction(QStringLiteral("&Copy"));

@@ -29,13 +29,6 @@ QPlainTextEdit* NewContextMemo(QWidget* Parent) {
     return memo;
 }
 
-QLabel* NewLabel(const char* Name, const QString& Caption, QWidget* Buddy, QWidget* Parent) {
-    auto* label = new QLabel(Caption, Parent);
-    label->setObjectName(QString::fromLatin1(Name));
-    label->setBuddy(Buddy);
-    return label;
-}
-
 } // namespace
 
 TfrmSpellCheck::TfrmSpellCheck(TComponent* AOwner, TTextCheckRun& Run)

@@ -151,6 +151,11 @@ TfrmEncounter::TfrmEncounter(TComponent* AOwner, QWidget* Parent)
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             [this] { SetModalResult(mrCancel); });
 
+    // The form owns the two tabs until Open adds them: in group mode they are never added.
+    for (QWidget* tab : {tabClinic, tabAdmit}) {
+        tab->setParent(this);
+        tab->hide();
+    }
     auto* clinic = new QVBoxLayout(tabClinic);
     clinic->addWidget(lstClinic, 1);
     clinic->addWidget(btnDateRange, 0, Qt::AlignLeft);

@@ -228,9 +228,10 @@ TEST_F(PtSel, TheSensitiveRecordCheckAsksWarnsOrRefusesAndTellsOnlyForThePatient
     for (const auto& c : cases) {
         Boxes.clear();
         Answers = {{"Restricted Record", c.Answer}};
-        if (c.EmptyReply)
+        if (c.EmptyReply) {
             ASSERT_EQ(RemoteCallText("XTEST FAULT", {QStringLiteral("HJ SENSITIVE RECORD ACCESS"), QStringLiteral("EMPTY"), 1}),
                       "1");
+        }
         const int before = Bulletins(c.Dfn);
         int code = 0;
         QString message;
