@@ -50,22 +50,6 @@ protected:
         MainFrameSession::TearDown();
     }
 
-    TfrmQVEncounter& OpenGroup(const QStringList& DFNs) {
-        TfrmQVMainFrame& main = MakeMainFrame();
-        for (const QString& dfn : DFNs) {
-            auto data = std::make_unique<TPatientData>();
-            data->Patient().SetDFN(dfn);
-            SelectedPatients.push_back(std::move(data));
-        }
-        TfrmQV_GroupEncounter& visit = *main.SelectionPage()->GroupEncounter();
-        visit.cboNewVisit->InitLongList(QStringLiteral("ZZ GROUP"));
-        visit.cboNewVisit->SelectByIEN(2001);
-        main.UpdateActionStates();
-        main.acNoteCreate->trigger();
-        EXPECT_EQ(main.CurrentPage(), main.GroupNotePage());
-        return *main.GroupNotePage();
-    }
-
     // "&New Note..." with the properties dialog confirmed as it opens (the demo asks to verify
     // the title), its first unresolved consult chosen when it offers some.
     bool NewNote(TfrmQVEncounter& Page) {
@@ -96,7 +80,7 @@ QStringList Lines(const QTextEdit* Memo) {
 }
 
 TEST_F(GroupNotePage, CreateGroupNoteShowsTheGroupItsVisitAndEmptyEncounters) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     EXPECT_EQ(page.lblBasicEnct->text(),
               "Provider: ZZDEMO,PROVIDER  Location: ZZ GROUP THERAPY CLINIC  Date: 12/21/2026 10:00");
     EXPECT_EQ(page.lblBaseNoteInfo->text(), "Progress note:  content shared by all patients");
@@ -113,7 +97,7 @@ TEST_F(GroupNotePage, CreateGroupNoteShowsTheGroupItsVisitAndEmptyEncounters) {
 }
 
 TEST_F(GroupNotePage, NewNoteCreatesAndLocksOneNotePerPatientFromOneHeader) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page)) << Boxes.join('\n').toStdString();
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
     const QString visit = Encounter->VisitStr();
@@ -141,7 +125,7 @@ TEST_F(GroupNotePage, NewNoteCreatesAndLocksOneNotePerPatientFromOneHeader) {
 }
 
 TEST_F(GroupNotePage, SaveStoresTheSharedTextThenEachPatientsOwn) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     page.memCommNote->append("Group discussed coping skills.");
     page.actSaveNoSig->trigger();
@@ -168,7 +152,7 @@ TEST_F(GroupNotePage, SaveStoresTheSharedTextThenEachPatientsOwn) {
 }
 
 TEST_F(GroupNotePage, SavingWithoutTextSendsNothingAndEveryNoteGetsItsState) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008", "100001"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008", "100001"});
     ASSERT_TRUE(NewNote(page));
     // The next update gets an empty reply: if the empty save sent one, the fault is gone.
     RemoteCall("XTEST FAULT", {QStringLiteral("PEK UPDATE RECORD"), QStringLiteral("EMPTY"), 1});
@@ -214,7 +198,7 @@ TEST_F(GroupNotePage, TheFirstFailureStopsTheRunLaterOnesAreNamed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         Boxes.clear();
-        TfrmQVEncounter& page = OpenGroup(c.Group);
+        TfrmQVEncounter& page = OpenGroupAtClinic(c.Group);
         const int notesBefore = Stored("SELECT count(*) FROM documents", {}).toInt();
         if (c.FaultLock)
             RemoteCall("XTEST FAULT", {QStringLiteral("PEK LOCK RECORD"), QStringLiteral("EMPTY"), 1});
@@ -231,7 +215,7 @@ TEST_F(GroupNotePage, TheFirstFailureStopsTheRunLaterOnesAreNamed) {
 }
 
 TEST_F(GroupNotePage, EachPatientsNoteAndEncounterShareOneVisit) {
-    TfrmQVEncounter& page = OpenGroup({"100003", "100002"}); // an inpatient first
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100003", "100002"}); // an inpatient first
     const QChar groupCategory = Encounter->VisitCategory();
     ASSERT_TRUE(NewNote(page)) << Boxes.join('\n').toStdString();
     const auto visitOf = [this](int i) {
@@ -245,7 +229,7 @@ TEST_F(GroupNotePage, EachPatientsNoteAndEncounterShareOneVisit) {
 }
 
 TEST_F(GroupNotePage, AHistoricalGroupVisitMakesEveryNoteHistorical) {
-    TfrmQVEncounter& page = OpenGroup({"100003", "100002"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100003", "100002"});
     Encounter->SetVisitCategory(u'E');
     ASSERT_TRUE(NewNote(page)) << Boxes.join('\n').toStdString();
     for (int i : {0, 1}) {
@@ -256,7 +240,7 @@ TEST_F(GroupNotePage, AHistoricalGroupVisitMakesEveryNoteHistorical) {
 }
 
 TEST_F(GroupNotePage, OnlyTheFirstPatientsNoteIsLinkedToHisConsult) {
-    TfrmQVEncounter& page = OpenGroup({"100001", "100002"}); // the first has a pending consult
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100001", "100002"}); // the first has a pending consult
     ASSERT_TRUE(NewNote(page)) << Boxes.join('\n').toStdString();
     EXPECT_EQ(Stored("SELECT package_ref FROM documents WHERE ien = ?", {Data(0).PtNote.NoteIEN}).toString(),
               "6003;BLO(123,");
@@ -265,7 +249,7 @@ TEST_F(GroupNotePage, OnlyTheFirstPatientsNoteIsLinkedToHisConsult) {
 }
 
 TEST_F(GroupNotePage, DifferentSharedTextsAreLeftAsTheyAre) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     page.actForAllPatients->trigger(); // to single-patient mode, where the shared memo is read-only
     StoreCommonText(Data(0).PtNote, {"first's own version"});
@@ -283,7 +267,7 @@ TEST_F(GroupNotePage, DifferentSharedTextsAreLeftAsTheyAre) {
 // Text typed for the group reaches every patient when the user leaves group mode by its own
 // action, not only the patient whose row happens to be current.
 TEST_F(GroupNotePage, LeavingGroupModeStoresTheSharedTextForEveryone) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     page.memCommNote->setPlainText("typed for all");
     page.actForAllPatients->trigger(); // to single-patient mode
@@ -294,7 +278,7 @@ TEST_F(GroupNotePage, LeavingGroupModeStoresTheSharedTextForEveryone) {
 
 // "&Spell Check" checks the memo with the focus, with the real dictionaries, and takes the change.
 TEST_F(GroupNotePage, SpellCheckChangesTheFocusedNote) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     page.memCommNote->setPlainText("The group recieved education.");
     page.window()->show();
@@ -313,7 +297,7 @@ TEST_F(GroupNotePage, SpellCheckChangesTheFocusedNote) {
 }
 
 TEST_F(GroupNotePage, AGroupOfOneOpensOnThatPatient) {
-    TfrmQVEncounter& page = OpenGroup({"100002"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002"});
     EXPECT_FALSE(ForAllPatients);
     EXPECT_EQ(page.ChosenPatientDFN(), "100002");
     EXPECT_EQ(page.lblEnctInfo->text(), "Encounter data for ZZPATIENT,ALFA");
@@ -322,7 +306,7 @@ TEST_F(GroupNotePage, AGroupOfOneOpensOnThatPatient) {
 // The title change deletes every note and its encounter data before it creates the new ones,
 // or, when one note cannot go, deletes none and creates nothing.
 TEST_F(GroupNotePage, ChangeNoteReplacesEveryNoteOrNone) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     const qint64 alfa = Data(0).PtNote.NoteIEN, golf = Data(1).PtNote.NoteIEN;
     const auto status = [this](qint64 Note) {
@@ -346,7 +330,7 @@ TEST_F(GroupNotePage, ChangeNoteReplacesEveryNoteOrNone) {
 }
 
 TEST_F(GroupNotePage, ChangeNoteDeletesEveryNoteThenCreatesTheNewOnes) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     const qint64 alfa = Data(0).PtNote.NoteIEN, golf = Data(1).PtNote.NoteIEN;
     Boxes.clear();
@@ -371,7 +355,7 @@ TEST_F(GroupNotePage, ChangeNoteDeletesEveryNoteThenCreatesTheNewOnes) {
 }
 
 TEST_F(GroupNotePage, ChangeNoteNamesTheNoteTheServerKept) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     const qint64 alfa = Data(0).PtNote.NoteIEN, golf = Data(1).PtNote.NoteIEN;
     RemoteCall("XTEST FAULT", {QStringLiteral("PEK DELETE RECORD"), QStringLiteral("EMPTY"), 1});
@@ -388,7 +372,7 @@ TEST_F(GroupNotePage, ChangeNoteNamesTheNoteTheServerKept) {
 }
 
 TEST_F(GroupNotePage, StartingANewGroupEmptiesWhatThePageHeld) {
-    TfrmQVEncounter& page = OpenGroup({"100002", "100008"});
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
     ASSERT_TRUE(NewNote(page));
     const qint64 note = Data(0).PtNote.NoteIEN;
     page.DoStartOver();

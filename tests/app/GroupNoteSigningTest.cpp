@@ -50,18 +50,7 @@ protected:
     }
 
     TfrmQVEncounter& GroupWithNotes(const QStringList& DFNs) {
-        TfrmQVMainFrame& main = MakeMainFrame();
-        for (const QString& dfn : DFNs) {
-            auto data = std::make_unique<TPatientData>();
-            data->Patient().SetDFN(dfn);
-            SelectedPatients.push_back(std::move(data));
-        }
-        TfrmQV_GroupEncounter& visit = *main.SelectionPage()->GroupEncounter();
-        visit.cboNewVisit->InitLongList(QStringLiteral("ZZ GROUP"));
-        visit.cboNewVisit->SelectByIEN(2001);
-        main.UpdateActionStates();
-        main.acNoteCreate->trigger();
-        TfrmQVEncounter& page = *main.GroupNotePage();
+        TfrmQVEncounter& page = OpenGroupAtClinic(DFNs);
         TModalWindowAnswers<TfrmNoteProperties> properties({[](TfrmNoteProperties& Dialog) { Dialog.OKClick(); }});
         page.actNewNote->trigger();
         EXPECT_TRUE(page.NotesCreated()) << Boxes.join('\n').toStdString();

@@ -2,10 +2,13 @@
 
 #include "broker/SignedOnBroker.h"
 
+#include "app/fQV_Encounter.h"
+#include "app/fQV_GroupEncounter.h"
 #include "app/fQV_Page.h"
 #include "app/fQV_PtSel.h"
 #include "app/uInit.h"
 #include "common/MessageBox.h"
+#include "controls/QLComboBox.h"
 #include "data/oQV_PtData.h"
 #include "data/uCore.h"
 #include "net/AppTermination.h"
@@ -69,6 +72,22 @@ TfrmQVMainFrame& MainFrameSession::MakeMainFrame() {
     SetMainForm(mainFrame);
     mainFrame->show();
     return *mainFrame;
+}
+
+TfrmQVEncounter& MainFrameSession::OpenGroupAtClinic(const QStringList& DFNs) {
+    TfrmQVMainFrame& main = MakeMainFrame();
+    for (const QString& dfn : DFNs) {
+        auto data = std::make_unique<TPatientData>();
+        data->Patient().SetDFN(dfn);
+        SelectedPatients.push_back(std::move(data));
+    }
+    TfrmQV_GroupEncounter& visit = *main.SelectionPage()->GroupEncounter();
+    visit.cboNewVisit->InitLongList(QStringLiteral("ZZ GROUP"));
+    visit.cboNewVisit->SelectByIEN(2001);
+    main.UpdateActionStates();
+    main.acNoteCreate->trigger();
+    EXPECT_EQ(main.CurrentPage(), main.GroupNotePage());
+    return *main.GroupNotePage();
 }
 
 void MainFrameSession::AddGroupPatients() {

@@ -4,6 +4,8 @@
 
 #include "app/fQV_MainFrame.h"
 
+class TfrmQVEncounter;
+
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -27,6 +29,9 @@ protected:
     TfrmQVMainFrame& MakeMainFrame();
     // Two demo patients in the group, as the selection page adds them.
     static void AddGroupPatients();
+    // A new main window with these patients as the group at the group therapy clinic, on the
+    // group note page that "Create Group Note" opened.
+    TfrmQVEncounter& OpenGroupAtClinic(const QStringList& DFNs);
 
     static inline std::unique_ptr<TempSettings> settings;
     static inline std::unique_ptr<HalvodProcess> server;
