@@ -162,19 +162,13 @@ TfrmEncounter::TfrmEncounter(TComponent* AOwner, QWidget* Parent)
     auto* admit = new QVBoxLayout(tabAdmit);
     admit->addWidget(lstAdmit);
     auto* newVisit = new QFormLayout(tabNewVisit);
-    auto* locationLabel = new QLabel(QStringLiteral("Visit &Location:"));
-    locationLabel->setBuddy(cboNewVisit);
-    newVisit->addRow(locationLabel, cboNewVisit);
-    auto* dateLabel = new QLabel(QStringLiteral("&Date/Time of Visit:"));
-    dateLabel->setBuddy(calVisitDate);
-    newVisit->addRow(dateLabel, calVisitDate);
+    AddLabelledRow(newVisit, QStringLiteral("Visit &Location:"), cboNewVisit);
+    AddLabelledRow(newVisit, QStringLiteral("&Date/Time of Visit:"), calVisitDate);
     newVisit->addRow(ckbHistorical);
     ckbHistorical->setStyleSheet(QString());
 
     auto* header = new QFormLayout;
-    auto* providerLabel = new QLabel(QStringLiteral("Encounter &Provider"));
-    providerLabel->setBuddy(cboPtProvider);
-    header->addRow(providerLabel, cboPtProvider);
+    AddLabelledRow(header, QStringLiteral("Encounter &Provider"), cboPtProvider);
     header->addRow(new QLabel(QStringLiteral("Encounter Location")), txtLocation);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -142,15 +142,9 @@ TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
             [this] { btnDetails->setEnabled(lstRequests->ItemIEN() > 0); });
 
     auto* header = new QFormLayout;
-    auto* titleLabel = new QLabel(QStringLiteral("Progress Note &Title:"));
-    titleLabel->setBuddy(cboNewTitle);
-    header->addRow(titleLabel, cboNewTitle);
-    auto* dateLabel = new QLabel(QStringLiteral("Date/Time of &Note:"));
-    dateLabel->setBuddy(calNote);
-    header->addRow(dateLabel, calNote);
-    auto* authorLabel = new QLabel(QStringLiteral("&Author:"));
-    authorLabel->setBuddy(cboAuthor);
-    header->addRow(authorLabel, cboAuthor);
+    AddLabelledRow(header, QStringLiteral("Progress Note &Title:"), cboNewTitle);
+    AddLabelledRow(header, QStringLiteral("Date/Time of &Note:"), calNote);
+    AddLabelledRow(header, QStringLiteral("&Author:"), cboAuthor);
     header->addRow(lblCosigner, cboCosigner);
 
     auto* consults = new QVBoxLayout(pnlConsults);

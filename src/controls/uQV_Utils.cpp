@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +52,12 @@ QPushButton* NewOKButton(QWidget* Parent) {
     QPushButton* button = NewButton("btnOK", QStringLiteral("&OK"), Parent);
     button->setDefault(true);
     return button;
+}
+
+void AddLabelledRow(QFormLayout* Form, const QString& Caption, QWidget* Field) {
+    auto* label = new QLabel(Caption);
+    label->setBuddy(Field);
+    Form->addRow(label, Field);
 }
 
 void EmbedFormInPanel(TForm* Form, QWidget* Panel, TAlign Align) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QScreen;
@@ -24,6 +25,8 @@ QWidget* NewPanel(const char* Name, QWidget* Parent);
 QPushButton* NewButton(const char* Name, const QString& Caption, QWidget* Parent);
 // The "&OK" button btnOK on Parent, the default button of its form.
 QPushButton* NewOKButton(QWidget* Parent);
+// A row of Form: Caption (its "&" key moving to Field) beside Field.
+void AddLabelledRow(QFormLayout* Form, const QString& Caption, QWidget* Field);
 
 // Places Form in Panel, as a part of it with no border of its own, and shows it; nothing when it
 // is there already.
