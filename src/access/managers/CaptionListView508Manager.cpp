@@ -11,11 +11,13 @@ TCaptionListView508Manager* TCaptionListView508Manager::Attach(TKW508Accessibili
         throw Exception(QStringLiteral("AKW508AccessibilityManager not assigned"));
     if (!AListView)
         throw Exception(QStringLiteral("AListView not assigned"));
+    auto* forms = dynamic_cast<TKW508AccessibilityManager*>(AKW508AccessibilityManager);
+    if (!forms)
+        return nullptr; // the base keeps no managers
     auto manager = std::make_unique<TCaptionListView508Manager>(AListView, AManagedTypes);
     TCaptionListView508Manager* raw = manager.get();
-    if (auto* full = dynamic_cast<TKW508AccessibilityManager*>(AKW508AccessibilityManager))
-        raw->FPreviousComponentManager = full->TakeComponentManager(AListView);
-    AKW508AccessibilityManager->SetComponentManager(AListView, std::move(manager));
+    raw->FPreviousComponentManager = forms->TakeComponentManager(AListView);
+    forms->SetComponentManager(AListView, std::move(manager));
     return raw;
 }
 

@@ -19,7 +19,8 @@ public:
         std::function<QString(TCaptionListView508Manager& Sender, TCaptionListView& AListView, int Row)>;
 
     // Attaches itself to the list view; raises "AKW508AccessibilityManager not assigned" or
-    // "AListView not assigned". Returns the manager, which the list view's item owns.
+    // "AListView not assigned". Returns the manager, which the list view's item owns; nullptr
+    // while forms have the base manager, which keeps none.
     static TCaptionListView508Manager* Attach(TKW508AccessibilityManagerBase* AKW508AccessibilityManager,
                                               TCaptionListView* AListView, TManagedTypes AManagedTypes);
 

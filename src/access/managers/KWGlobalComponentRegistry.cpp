@@ -3,6 +3,7 @@
 #include "AccessibilityException.h"
 #include "ComponentClasses.h"
 #include "KW508AccessibilityManager.h"
+#include "KW508ComponentAccessibility.h"
 
 #include "access/KW508AccessibilityRouter.h"
 #include "platform/Application.h"
@@ -70,37 +71,39 @@ public:
         if (IsRedirected(TManagedType::mtCaption))
             return FRedirectedHelper->GetCaption(Result);
         QString text = FManager ? FManager->GetAccessCaption(FComponent) : QString();
-        if (text.isEmpty() && Manages(&TKW508ComponentManager::ManageCaption))
+        if (text.isEmpty() && FFieldObject && !FFieldObject->Caption.isEmpty())
+            text = FFieldObject->Caption;
+        else if (text.isEmpty() && Manages(&TKW508ComponentManager::ManageCaption))
             text = FComponentManager->GetCaption(FComponent);
-        return Flag(text, DataBits::Caption, Result);
+        return Flag(Query(&TKW508ComponentAccessibility::OnCaptionQuery, text), DataBits::Caption, Result);
     }
     QString GetComponentName(int& Result) {
         if (IsRedirected(TManagedType::mtComponentName))
             return FRedirectedHelper->GetComponentName(Result);
-        return Flag(Manages(&TKW508ComponentManager::ManageComponentName) ? FComponentManager->GetComponentName(FComponent)
-                                                                         : QString(),
+        return Flag(Text(&TKW508ComponentAccessibility::ComponentName, &TKW508ComponentManager::ManageComponentName,
+                         &TKW508ComponentManager::GetComponentName, &TKW508ComponentAccessibility::OnComponentNameQuery),
                     DataBits::ControlType, Result);
     }
     QString GetInstructions(int& Result) {
         if (IsRedirected(TManagedType::mtInstructions))
             return FRedirectedHelper->GetInstructions(Result);
-        return Flag(Manages(&TKW508ComponentManager::ManageInstructions) ? FComponentManager->GetInstructions(FComponent)
-                                                                        : QString(),
+        return Flag(Text(&TKW508ComponentAccessibility::Instructions, &TKW508ComponentManager::ManageInstructions,
+                         &TKW508ComponentManager::GetInstructions, &TKW508ComponentAccessibility::OnInstructionsQuery),
                     DataBits::Instructions, Result);
     }
     QString GetItemInstructions(int& Result) {
         if (IsRedirected(TManagedType::mtItemInstructions))
             return FRedirectedHelper->GetItemInstructions(Result);
-        return Flag(Manages(&TKW508ComponentManager::ManageItemInstructions)
-                        ? FComponentManager->GetItemInstructions(FComponent)
-                        : QString(),
+        return Flag(Text(&TKW508ComponentAccessibility::ItemInstructions,
+                         &TKW508ComponentManager::ManageItemInstructions, &TKW508ComponentManager::GetItemInstructions,
+                         &TKW508ComponentAccessibility::OnItemInstructionsQuery),
                     DataBits::ItemInstructions, Result);
     }
     QString GetValue(int& Result) {
         if (IsRedirected(TManagedType::mtValue))
             return FRedirectedHelper->GetValue(Result);
-        return Flag(Manages(&TKW508ComponentManager::ManageValue) ? FComponentManager->GetValue(FComponent) : QString(),
-                    DataBits::Value, Result);
+        QString text = Manages(&TKW508ComponentManager::ManageValue) ? FComponentManager->GetValue(FComponent) : QString();
+        return Flag(Query(&TKW508ComponentAccessibility::OnValueQuery, text), DataBits::Value, Result);
     }
     QString GetData(const QString& Value, int& Result) {
         if (IsRedirected(TManagedType::mtData))
@@ -113,39 +116,60 @@ public:
         if (IsRedirected(TManagedType::mtState))
             return FRedirectedHelper->GetState(Result);
         QString text;
-        if (MonitorForStateChange() && Manages(&TKW508ComponentManager::ManageState)) {
+        if (Manages(&TKW508ComponentManager::MonitorForStateChange) && Manages(&TKW508ComponentManager::ManageState)) {
             try {
                 text = FComponentManager->GetState(FComponent);
             } catch (...) {
                 return {};
             }
         }
-        return Flag(text, DataBits::State, Result);
+        return Flag(Query(&TKW508ComponentAccessibility::OnStateQuery, text), DataBits::State, Result);
     }
     TAccessItem GetItem() {
         if (IsRedirected(TManagedType::mtItemChange))
             return FRedirectedHelper->GetItem();
-        return MonitorForItemChange() ? FComponentManager->GetItem(FComponent) : 0;
+        TAccessItem item =
+            Manages(&TKW508ComponentManager::MonitorForItemChange) ? FComponentManager->GetItem(FComponent) : 0;
+        if (FFieldObject && FFieldObject->OnItemQuery)
+            FFieldObject->OnItemQuery(FFieldObject, item);
+        return item;
     }
 
-    bool ManageCaption() { return Asks(TManagedType::mtCaption, &TKW508ComponentManager::ManageCaption); }
+    bool ManageCaption() {
+        return Asks(TManagedType::mtCaption, &TKW508ComponentAccessibility::Caption,
+                    &TKW508ComponentAccessibility::OnCaptionQuery, &TKW508ComponentManager::ManageCaption);
+    }
     bool ManageComponentName() {
-        return Asks(TManagedType::mtComponentName, &TKW508ComponentManager::ManageComponentName);
+        return Asks(TManagedType::mtComponentName, &TKW508ComponentAccessibility::ComponentName,
+                    &TKW508ComponentAccessibility::OnComponentNameQuery, &TKW508ComponentManager::ManageComponentName);
     }
     bool ManageItemInstructions() {
-        return Asks(TManagedType::mtItemInstructions, &TKW508ComponentManager::ManageItemInstructions);
+        return Asks(TManagedType::mtItemInstructions, &TKW508ComponentAccessibility::ItemInstructions,
+                    &TKW508ComponentAccessibility::OnItemInstructionsQuery,
+                    &TKW508ComponentManager::ManageItemInstructions);
     }
-    bool ManageValue() { return Asks(TManagedType::mtValue, &TKW508ComponentManager::ManageValue); }
-    bool ManageData() { return Asks(TManagedType::mtData, &TKW508ComponentManager::ManageData); }
+    bool ManageValue() {
+        if (IsRedirected(TManagedType::mtValue))
+            return FRedirectedHelper->ManageValue();
+        return (FFieldObject && FFieldObject->OnValueQuery) || Manages(&TKW508ComponentManager::ManageValue);
+    }
+    bool ManageData() {
+        if (IsRedirected(TManagedType::mtData))
+            return FRedirectedHelper->ManageData();
+        return Manages(&TKW508ComponentManager::ManageData);
+    }
     bool MonitorForItemChange() {
-        return Asks(TManagedType::mtItemChange, &TKW508ComponentManager::MonitorForItemChange);
+        if (IsRedirected(TManagedType::mtItemChange))
+            return FRedirectedHelper->MonitorForItemChange();
+        return (FFieldObject && FFieldObject->OnItemQuery) || Manages(&TKW508ComponentManager::MonitorForItemChange);
     }
     bool MonitorForStateChange() {
         if (IsRedirected(TManagedType::mtStateChange))
             return FRedirectedHelper->MonitorForStateChange();
-        return Manages(&TKW508ComponentManager::MonitorForStateChange) && Manages(&TKW508ComponentManager::ManageState);
+        return (FFieldObject && FFieldObject->OnStateQuery)
+               || (Manages(&TKW508ComponentManager::MonitorForStateChange) && Manages(&TKW508ComponentManager::ManageState));
     }
-    bool StandardComponent() const { return !FComponentManager; }
+    bool StandardComponent() const { return !FComponentManager && !FFieldObject; }
 
     TKWGlobalComponentRegistry& FRegistry;
     QWidget* FRedirectedComponent = nullptr;
@@ -157,13 +181,32 @@ public:
     TKW508ManagedComponentClass* FManagedClassData = nullptr;
     TKW508ComponentManager* FComponentManager = nullptr;
     TKW508ComplexComponentManager* FComplexManager = nullptr;
+    TKW508ComponentAccessibility* FFieldObject = nullptr;
 
 private:
     using TQuestion = bool (TKW508ComponentManager::*)(QWidget*);
+    using TGetter = QString (TKW508ComponentManager::*)(QWidget*);
+    using TOverrideText = QString TKW508ComponentAccessibility::*;
+    using TOverrideEvent = TKW508ComponentAccessibility::TKW508ScreenReaderEvent TKW508ComponentAccessibility::*;
+
     bool Manages(TQuestion Question) { return FComponentManager && (FComponentManager->*Question)(FComponent); }
-    bool Asks(TManagedType Type, TQuestion Question) {
+    // The override's text, else the manager's; then the override's query event.
+    QString Text(TOverrideText Fixed, TQuestion Question, TGetter Getter, TOverrideEvent Event) {
+        QString text = FFieldObject ? FFieldObject->*Fixed : QString();
+        if (text.isEmpty() && Manages(Question))
+            text = (FComponentManager->*Getter)(FComponent);
+        return Query(Event, text);
+    }
+    QString Query(TOverrideEvent Event, QString Text) {
+        if (FFieldObject && FFieldObject->*Event)
+            (FFieldObject->*Event)(FFieldObject, Text);
+        return Text;
+    }
+    bool Asks(TManagedType Type, TOverrideText Fixed, TOverrideEvent Event, TQuestion Question) {
         if (IsRedirected(Type))
-            return FRedirectedHelper->Asks(Type, Question);
+            return FRedirectedHelper->Asks(Type, Fixed, Event, Question);
+        if (FFieldObject && (FFieldObject->*Event || !(FFieldObject->*Fixed).isEmpty()))
+            return true;
         return Manages(Question);
     }
     static QString Flag(QString Text, int Bit, int& Result) {
@@ -222,6 +265,10 @@ void TKWGlobalComponentRegistry::RegisterComponent(QWidget* Component, TKW508Acc
     TComponentHelper& helper = *owned;
     FComponentRegistry.emplace(Component, std::move(owned));
     helper.FManagedClassData = FindManagedClass(Component);
+    if (const auto pending = FPendingFieldObjects.find(Component); pending != FPendingFieldObjects.end()) {
+        helper.FFieldObject = pending->second;
+        FPendingFieldObjects.erase(pending);
+    }
     if ((helper.FComplexManager = FindComplexManager(Component)))
         helper.FComplexManager->Refresh(Component, Manager);
     if (const HWND handle = GetControlHandle(Component))
@@ -269,6 +316,28 @@ void TKWGlobalComponentRegistry::HelperFreed(TComponentHelper* Helper) {
     for (auto& [component, helper] : FComponentRegistry)
         if (helper && helper->FRedirectedHelper == Helper)
             helper->ClearRedirect();
+}
+
+void TKWGlobalComponentRegistry::RegisterFieldObject(const QWidget* Component, TKW508ComponentAccessibility* FieldObject,
+                                                     bool Adding) {
+    if (!Component || FDestroying)
+        return;
+    if (const auto found = FComponentRegistry.find(Component); found != FComponentRegistry.end()) {
+        if (Adding || found->second->FFieldObject == FieldObject)
+            found->second->FFieldObject = Adding ? FieldObject : nullptr;
+    } else if (Adding) {
+        FPendingFieldObjects[Component] = FieldObject;
+    } else if (const auto pending = FPendingFieldObjects.find(Component);
+               pending != FPendingFieldObjects.end() && pending->second == FieldObject) {
+        FPendingFieldObjects.erase(pending);
+    }
+}
+
+TKW508ComponentAccessibility* TKWGlobalComponentRegistry::GetFieldObject(const QWidget* Component) const {
+    if (const auto found = FComponentRegistry.find(Component); found != FComponentRegistry.end())
+        return found->second->FFieldObject;
+    const auto pending = FPendingFieldObjects.find(Component);
+    return pending == FPendingFieldObjects.end() ? nullptr : pending->second;
 }
 
 bool TKWGlobalComponentRegistry::IsRegistered(const QWidget* Component) const {

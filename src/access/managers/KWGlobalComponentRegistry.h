@@ -16,6 +16,7 @@ class QObject;
 class TComponentHelper;
 class TKW508AccessibilityManager;
 class TKW508ComplexComponentManager;
+class TKW508ComponentAccessibility;
 class TKW508ManagedComponentClass;
 class TTimer;
 
@@ -62,6 +63,10 @@ public:
     // The control is used as a key only: it may be half freed.
     void UnregisterComponent(const QWidget* Component);
     bool IsRegistered(const QWidget* Component) const;
+
+    // The override of a control, kept until the control registers when it has not yet.
+    void RegisterFieldObject(const QWidget* Component, TKW508ComponentAccessibility* FieldObject, bool Adding);
+    TKW508ComponentAccessibility* GetFieldObject(const QWidget* Component) const;
     bool IsPending(const QWidget* Component) const;
 
     // The manager of the control found for Control's window.
@@ -98,6 +103,7 @@ private:
     bool FCheckingPendingList = false;
     bool FUnregisteringComponent = false;
     TComponentData FComponentData;
+    std::map<const QWidget*, TKW508ComponentAccessibility*> FPendingFieldObjects;
     int FInputHook = 0;
 };
 

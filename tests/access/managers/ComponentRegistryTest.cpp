@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include "access/managers/ComponentClasses.h"
+#include "access/managers/KW508ComponentAccessibility.h"
 #include "access/managers/KWGlobalComponentRegistry.h"
 #include "access/managers/StandardManagers.h"
 #include "controls/QLCheckBox.h"
@@ -13,6 +14,7 @@
 #include "controls/QLListBox.h"
 #include "controls/QLStrings.h"
 #include "controls/QLfrmDtTm.h"
+#include "platform/Exception.h"
 #include "platform/WindowHandles.h"
 
 #include <QApplication>
@@ -264,4 +266,28 @@ TEST_F(PlugInAccessTest, TellsThePlugInTheRoleOfEachControlClassInOrder) {
             roles.append(line.section(u',', 1, 1));
     EXPECT_EQ(roles, (QStringList{"\"TQLTreeView\"", "\"TCaptionTreeView\"", "\"TQLListBox\"", "\"TCaptionCheckListBox\"",
                                   "\"TCaptionStringGrid\"", "\"TCaptionListBox\""}));
+}
+
+TEST_F(Registry, AnOverrideComponentSpeaksForItsControlAndWaitsForOneNotYetRegistered) {
+    auto* override = Create<TKW508ComponentAccessibility>(form.get());
+    override->Caption = QStringLiteral("Patient name");
+    override->OnValueQuery = [](TObject*, QString& Text) { Text = QStringLiteral("<") + Text + u'>'; };
+    override->SetComponent(form->edtName);
+    form->edtName->setText(QStringLiteral("Ann"));
+    Fire(form->edtName, 0x3);
+    EXPECT_EQ(Sent(), QStringList{Line(WindowHandle(form->edtName), 0x3,
+                                       {QStringLiteral("Patient name"), QStringLiteral("<Ann>"), None, None, None, None, None})});
+    auto* twin = Create<TKW508ComponentAccessibility>(form.get());
+    EXPECT_THROW(twin->SetComponent(form->edtName), Exception);
+
+    auto* later = new QLineEdit;
+    later->setObjectName(QStringLiteral("edtLater"));
+    twin->SetComponent(later);
+    EXPECT_EQ(registry().GetFieldObject(later), twin);
+    later->setParent(form->pnlMain);
+    later->show();
+    form->Manager().RefreshComponents();
+    EXPECT_EQ(registry().GetFieldObject(later), twin);
+    twin->Free();
+    EXPECT_EQ(registry().GetFieldObject(later), nullptr);
 }
