@@ -329,10 +329,12 @@ QStringList TKW508AccessibilityManager::GetLabelStrings() {
 }
 
 QString TKW508AccessibilityManager::GetAccessCaption(QWidget* Component) {
-    const TKW508AccessibilityItem* item = EnsureItemExists(Component);
-    if (!item)
+    if (!Component)
         return {};
-    if (item->UseDefault()) {
+    // A control the form does not describe (a composite's part) speaks as its own default: an
+    // item made for it now would go with the next refresh, and take its registration along.
+    const TKW508AccessibilityItem* item = FindItem(Component, false);
+    if (!item || item->UseDefault()) {
         const auto* dynamic = dynamic_cast<const IKWDynamicProperty*>(Component);
         return dynamic && dynamic->SupportsDynamicProperty(DynaPropAccesibilityCaption)
                    ? dynamic->GetDynamicProperty(DynaPropAccesibilityCaption)

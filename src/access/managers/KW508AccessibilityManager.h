@@ -112,6 +112,7 @@ public:
     QStringList GetLabelStrings();
 
     // The caption the screen reader is given for the control; empty leaves it to its own reading.
+    // A control without an item speaks as its own default.
     QString GetAccessCaption(QWidget* Component);
     QString GetComponentPath(const QWidget* Control) const;
 

@@ -215,8 +215,11 @@ TEST_F(Registry, ADateCombosPartsAreRegisteredAndLeaveWithIt) {
     EXPECT_TRUE(registry().IsRegistered(year));
     EXPECT_TRUE(registry().IsRegistered(month));
     clock.Advance(500);
+    const QString answer = Line(WindowHandle(year), 0x1, {QStringLiteral("Year"), None, None, None, None, None, None});
     Fire(year, 0x1);
-    EXPECT_EQ(Sent(), QStringList{Line(WindowHandle(year), 0x1, {QStringLiteral("Year"), None, None, None, None, None, None})});
+    form->Manager().RefreshComponents();
+    Fire(year, 0x1);
+    EXPECT_EQ(Sent(), (QStringList{answer, answer}));
     delete date;
     EXPECT_FALSE(registry().IsRegistered(year));
     EXPECT_FALSE(registry().IsRegistered(month));
