@@ -294,3 +294,22 @@ TEST_F(Registry, AnOverrideComponentSpeaksForItsControlAndWaitsForOneNotYetRegis
     twin->Free();
     EXPECT_EQ(registry().GetFieldObject(later), nullptr);
 }
+
+TEST_F(Registry, ACaptionThatBecomesEmptyIsRememberedNotPushed) {
+    auto* combo = new TQLComboBox(form->pnlMain);
+    combo->setObjectName(QStringLiteral("cboClinic"));
+    combo->SetCaption(QStringLiteral("Clinic"));
+    combo->show();
+    form->Manager().RefreshComponents();
+    clock.Advance(500);
+    EXPECT_FALSE(registry().IsPending(combo));
+    Fire(combo, 0x1);
+    Sent();
+    combo->SetCaption(QString());
+    QTest::keyClick(&combo->EditBox(), Qt::Key_Shift);
+    EXPECT_EQ(Sent(), QStringList());
+    combo->SetCaption(QStringLiteral("Clinic"));
+    QTest::keyClick(&combo->EditBox(), Qt::Key_Shift);
+    EXPECT_EQ(Sent(), QStringList{Line(WindowHandle(combo), 0x1005,
+                                       {QStringLiteral("Clinic"), None, None, QStringLiteral("Edit Box"), None, None, None})});
+}
