@@ -176,9 +176,7 @@ TfrmProcedures::TfrmProcedures(TComponent* AOwner, QWidget* Parent)
     lbMods->OnClickCheck = [this](QObject*, int Index) { lbModsClickCheck(Index); };
     connect(splRight, &QSplitter::splitterMoved, this, [this] { FormResize(); });
 
-    cboProvider->InitLongList(EncounterProviders().JOVProviderName());
     RefreshDetailControls();
-    UpdateModifierList();
 }
 
 TJOVProc* TfrmProcedures::GridProc(int Row) const {
@@ -187,6 +185,7 @@ TJOVProc* TfrmProcedures::GridProc(int Row) const {
 
 void TfrmProcedures::InitTab(const TCopyItemsMethod& ACopyProc, TListSectionsProc AListProc) {
     TfrmJOVBaseMain::InitTab(ACopyProc, AListProc);
+    cboProvider->InitLongList(EncounterProviders().JOVProviderName());
     for (int row = 0; row < lstCaptionList->Count(); ++row)
         if (TJOVProc* procedure = GridProc(row))
             procedure->FIsOldProcedure = true;

@@ -24,6 +24,9 @@ void EditorSession::TearDownTestSuite() {
 
 void EditorSession::SetUp() {
     EncounterSession::SetUp();
+    // A mark into the call log holds only while the log drops no entry: the editor's tests make
+    // more calls in one run than the log keeps.
+    SetRPCLogCapacity(1000000);
     static int tests = 0;
     VisitTime = kVisitTime + ++tests * 0.0001;
     Encounter->SetDateTime(VisitTime);
