@@ -115,6 +115,8 @@ TfrmJOVItemPage::TfrmJOVItemPage(TComponent* AOwner, const TItemPageKind& Kind, 
     lblSection->setText(Kind.SectionLabel);
     for (int i = 0; i < Kind.Columns.size(); ++i)
         lstCaptionList->model()->setHeaderData(i, Qt::Horizontal, Kind.Columns[i], Qt::DisplayRole);
+    // Wide enough for the longest caption whatever the main window's font.
+    pnlGridRight->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Repeat Contradicated")) + 64);
     auto* details = new QVBoxLayout(pnlGridRight);
     QWidget* previous = lstCaptionList;
     for (size_t i = 0; i < Kind.Combos.size(); ++i) {
@@ -130,6 +132,8 @@ TfrmJOVItemPage::TfrmJOVItemPage(TComponent* AOwner, const TItemPageKind& Kind, 
         combo->SetListItemsOnly(true);
         combo->SetPieces(QStringLiteral("2"));
         label->setBuddy(combo);
+        // The drop-down combo sizes itself to its edit; the layout keeps that height.
+        combo->setFixedHeight(combo->height());
         details->addWidget(label);
         details->addWidget(combo);
         setTabOrder(previous, combo);

@@ -137,7 +137,10 @@ TfrmProcedures::TfrmProcedures(TComponent* AOwner, QWidget* Parent)
     quantity->addWidget(lblProcQty);
     quantity->addWidget(txtProcQty, 1);
     quantity->addWidget(spnProcQty);
-    pnlQuantity->setFixedHeight(cboProvider->sizeHint().height() + 4 + 4);
+    // The drop-down combo sizes itself to its edit; the layouts keep that height.
+    cboProvider->setFixedHeight(cboProvider->height());
+    pnlQuantity->setFixedHeight(cboProvider->height() + 4 + 4);
+    pnlGridRight->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Repeat Contradicated")) + 64);
     auto* details = new QVBoxLayout(pnlGridRight);
     details->addWidget(lblProvider);
     details->addWidget(cboProvider);
