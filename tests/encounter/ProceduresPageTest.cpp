@@ -236,4 +236,39 @@ TEST_F(ProceduresPage, WithoutAnEncounterProviderANewProcedureBlocksOKUntilItHas
     EXPECT_EQ(StoredProcedures(alpha.PtNote.NoteIEN), (QStringList{"96127^1^0^", "96372^1^10001^101;102;"}));
 }
 
+// The next control Tab or Shift+Tab reaches from Control.
+QWidget* TabStop(QWidget* Control, bool Backwards) {
+    QWidget* next = Control;
+    for (int step = 0; step < 1000; ++step) {
+        next = Backwards ? next->previousInFocusChain() : next->nextInFocusChain();
+        if (next == Control || (next->focusPolicy() & Qt::TabFocus && next->isEnabled() && next->isVisible()))
+            return next;
+    }
+    return nullptr;
+}
+
+TEST_F(ProceduresPage, TabGoesFromTheCheckListThroughTheModifiersToOtherAndTheGrid) {
+    PatientWithProvider();
+    std::vector<std::pair<QString, QString>> steps;
+    TModalWindowAnswers<TfrmEncounterFrame> editor({[&](TfrmEncounterFrame& Frame) {
+        TfrmProcedures& page = OpenProcedures(Frame);
+        const auto expect = [&steps](QWidget* From, bool Backwards, QWidget* To) {
+            const QWidget* reached = TabStop(From, Backwards);
+            steps.emplace_back(reached ? reached->objectName() : QString(), To->objectName());
+        };
+        expect(page.lbxSection, false, page.lbMods);
+        expect(page.lbxSection, true, page.lbSection);
+        expect(page.lbMods, false, page.btnOther);
+        expect(page.btnOther, false, page.lstCaptionList);
+        expect(page.btnOther, true, page.lbMods);
+        page.btnCancel->click();
+    }});
+
+    EditEncounter(EncounterData(), false);
+
+    ASSERT_EQ(steps.size(), 5u);
+    for (const auto& [reached, expected] : steps)
+        EXPECT_EQ(reached, expected);
+}
+
 } // namespace
