@@ -1,5 +1,6 @@
 #include "fItemPages.h"
 
+#include "CodeCombo.h"
 #include "fEncounterFrame.h"
 
 #include "access/FormClassRegistry.h"
@@ -11,7 +12,6 @@
 #include "controls/uQV_Utils.h"
 #include "data/JOVItems.h"
 #include "data/rJOVForms.h"
-#include "CodeCombo.h"
 
 #include <QComboBox>
 #include <QEvent>

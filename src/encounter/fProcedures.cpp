@@ -53,14 +53,11 @@ public:
     State validate(QString& Input, int&) const override {
         if (Input.isEmpty())
             return Intermediate;
-        if (Input.startsWith(u'0'))
-            return Invalid;
-        bool ok = false;
-        const int value = Input.toInt(&ok);
         for (const QChar c : Input)
-            if (!c.isDigit())
+            if (c < u'0' || c > u'9')
                 return Invalid;
-        return ok && value >= kMinQuantity && value <= kMaxQuantity ? Acceptable : Invalid;
+        const int value = Input.size() <= 3 && !Input.startsWith(u'0') ? Input.toInt() : 0;
+        return value >= kMinQuantity && value <= kMaxQuantity ? Acceptable : Invalid;
     }
 };
 
