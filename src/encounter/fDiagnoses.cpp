@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -65,6 +66,14 @@ const TJOVListPageSettings kDiagnosesSettings{
     QStringLiteral("Encounter Diagnoses"), "frmDiagnoses", 3, nullptr, &ListDiagnosesOfSection,
     {QStringLiteral("Add to PL"), QStringLiteral("Primary"), QStringLiteral("Selected Diagnoses")}};
 
+// Sections of the diagnoses that are the patient's own or today's, drawn in bold.
+bool IsBoldSection(const QString& Name) {
+    static const QStringList bold{QStringLiteral("Problem List Items"), QStringLiteral("Personal Diagnoses List Items"),
+                                  QStringLiteral("Diagnoses from Today's Orders"),
+                                  QStringLiteral("Encounter Form Diagnoses")};
+    return bold.contains(Name);
+}
+
 // A refusal the server answered, as against a lost connection.
 bool IsServerRefusal(const EBrokerError& Error) {
     return Error.Code == BrokerCode::ServerError || Error.Code == 0;
@@ -82,6 +91,8 @@ TfrmDiagnoses::TfrmDiagnoses(TComponent* AOwner, QWidget* Parent, TLexiconPicker
       cmdDiagPrimary(NewButton("cmdDiagPrimary", QStringLiteral("Primary"), pnlGridBottom)),
       FPickLexicon(std::move(Picker)) {
     lblSection->setText(QStringLiteral("Diagnoses Section"));
+    lbxSection->SetPieces(QStringLiteral("2,3,4,5"));
+    lbxSection->SetTabPosInPixels(true);
     lstCaptionList->SetCaption(QStringLiteral("Selected Diagnoses"));
     ckbDiagProb->setObjectName(QStringLiteral("ckbDiagProb"));
     ckbDiagProb->SetCaption(QStringLiteral("Add to Problem list"));
@@ -94,9 +105,13 @@ TfrmDiagnoses::TfrmDiagnoses(TComponent* AOwner, QWidget* Parent, TLexiconPicker
     if (auto* bottom = qobject_cast<QBoxLayout*>(pnlGridBottom->layout()))
         bottom->insertWidget(1, cmdDiagPrimary);
     cmdDiagPrimary->setEnabled(false);
+    pnlGridRight->setMinimumWidth(ckbDiagProb->sizeHint().width() + 24);
     setTabOrder(lstCaptionList, cmdDiagPrimary);
     setTabOrder(cmdDiagPrimary, ckbDiagProb);
     setTabOrder(ckbDiagProb, edtComment);
+    lbSection->OnDrawItem = [this](QObject*, QPainter* Painter, int Index, const QRect& Rect, QStyle::State State) {
+        lbSectionDrawItem(Painter, Index, Rect, State);
+    };
     connect(ckbDiagProb, &QCheckBox::clicked, this, [this] { ckbDiagProbClicked(); });
     connect(cmdDiagPrimary, &QPushButton::clicked, this, [this] { cmdDiagPrimaryClick(); });
     RefreshDetailControls();
@@ -117,6 +132,25 @@ bool TfrmDiagnoses::IsICD10Encounter() const {
 
 void TfrmDiagnoses::PrepareNewItemText(QString& Text) {
     Text += lstCaptionList->Count() == 0 ? QStringLiteral("^1") : QStringLiteral("^0");
+}
+
+void TfrmDiagnoses::lbSectionDrawItem(QPainter* Painter, int Index, const QRect& Rect, QStyle::State State) const {
+    const QPalette& palette = lbSection->palette();
+    const bool selected = State & QStyle::State_Selected;
+    const bool focused = lbSection->hasFocus();
+    Painter->save();
+    Painter->fillRect(Rect, palette.color(selected && focused ? QPalette::Highlight : QPalette::Base));
+    // The selected section stays visible, framed, while the list is not focused.
+    if (selected && !focused) {
+        Painter->setPen(QColor(Qt::lightGray));
+        Painter->drawRect(Rect.adjusted(0, 0, -1, -1));
+    }
+    QFont font = lbSection->font();
+    font.setBold(IsBoldSection(Piece(lbSection->Items().Get(Index), u'^', 2)));
+    Painter->setFont(font);
+    Painter->setPen(palette.color(selected && focused ? QPalette::HighlightedText : QPalette::Text));
+    Painter->drawText(Rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, lbSection->DisplayText(Index));
+    Painter->restore();
 }
 
 void TfrmDiagnoses::cmdDiagPrimaryClick() {
@@ -429,6 +463,8 @@ void TfrmDiagnoses::resizeEvent(QResizeEvent* Event) {
 void TfrmDiagnoses::SetFontSize(int NewFontSize) {
     TfrmJOVBaseMain::SetFontSize(NewFontSize);
     ckbDiagProb->setFixedHeight(StandardLineHeight() + 8);
+    // The page's layout narrows the details panel when the page is narrow; the box stays whole.
+    pnlGridRight->setMinimumWidth(ckbDiagProb->sizeHint().width() + 24);
 }
 
 void TfrmDiagnoses::CleanUp() {

@@ -3,9 +3,12 @@
 #include "fJOVBaseMain.h"
 
 #include <QString>
+#include <QStyle>
 #include <functional>
 
+class QPainter;
 class QPushButton;
+class QRect;
 class TJOVDiag;
 class TQLCheckBox;
 
@@ -45,6 +48,8 @@ public:
     void CleanUp() override;
 
     void cmdDiagPrimaryClick();
+    // Sections of the patient's own diagnoses in bold.
+    void lbSectionDrawItem(QPainter* Painter, int Index, const QRect& Rect, QStyle::State State) const;
     void ckbDiagProbClicked();
     // The grid's diagnoses as the encounter form's diagnoses list.
     void GetEncounterDiagnoses();
