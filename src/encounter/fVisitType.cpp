@@ -363,6 +363,13 @@ void TfrmVisitType::btnPrimaryClick() {
     FocusSafely(btnPrimary);
 }
 
+void TfrmVisitType::SetFontSize(int NewFontSize) {
+    TfrmJOVBase::SetFontSize(NewFontSize);
+    fraVisitRelated->setFontSize(NewFontSize);
+    fraVisitRelated->setFixedWidth(MainCanvasTextWidth(QStringLiteral("Shipboard Hazard and Defense XXXX")) + 88);
+    pnlMiddle->setMinimumHeight(fraVisitRelated->getMinHeight());
+}
+
 void TfrmVisitType::CleanUp() {
     memSCDisplay->clear();
     lbProviders->Items().Clear();

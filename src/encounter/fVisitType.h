@@ -46,6 +46,7 @@ public:
     void SectionClick();
     // lbProviders from the encounter's providers, the buttons enabled for what is selected.
     void ShowProviders();
+    void SetFontSize(int NewFontSize) override;
     void CleanUp() override;
 
     void btnAddClick();
