@@ -2,7 +2,6 @@
 
 #include "fEncounterFrame.h"
 #include "fJOVBaseMain.h"
-#include "fVisitRelated.h"
 
 #include "access/FormClassRegistry.h"
 #include "common/Pieces.h"
@@ -12,10 +11,6 @@
 #include "data/JOVProviderList.h"
 #include "data/rJOVForms.h"
 #include "platform/AlignLayout.h"
-
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QScopedValueRollback>
 
 TfrmEncVitals* frmEncVitals = nullptr;
 TfrmGAF* frmGAF = nullptr;
