@@ -111,7 +111,7 @@ void EncounterStore::AddLexiconTerms(const QString& application, const QStringLi
         RunQuery(FStore.Database(),
                  QStringLiteral("INSERT INTO lexicon_terms (application, line, term, text, under_code)"
                                 " VALUES (?, ?, ?, ?, ?)"),
-                 {application, line++, text.section(u'^', 1, 1).toUpper(), text, under.toUpper()});
+                 {application, line++, text.section(u'^', 1, 1).toUpper(), text, under.isEmpty() ? QStringLiteral("") : under.toUpper()});
 }
 
 void EncounterStore::SetInactiveProvider(qint64 duz) {
