@@ -166,7 +166,8 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
             const QString under = e.value(QStringLiteral("under")).toString();
             if (!kLexiconApplications.contains(application) || under.isEmpty())
                 throw BadEntry{at + QStringLiteral(" must name an application and the code the terms are under")};
-            seed.LexiconSubTerms += {application, under, Lines(e.value(QStringLiteral("lines")), at + QStringLiteral(".lines"))};
+            seed.LexiconSubTerms +=
+                {application, under, Lines(e.value(QStringLiteral("lines")), at + QStringLiteral(".lines"))};
         });
         ForEach(o, QStringLiteral("lexiconFamilies"), where, [&](const QJsonObject& e, const QString& at) {
             const QString application = e.value(QStringLiteral("application")).toString();

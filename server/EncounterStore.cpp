@@ -111,7 +111,8 @@ void EncounterStore::AddLexiconTerms(const QString& application, const QStringLi
         RunQuery(FStore.Database(),
                  QStringLiteral("INSERT INTO lexicon_terms (application, line, term, text, under_code)"
                                 " VALUES (?, ?, ?, ?, ?)"),
-                 {application, line++, text.section(u'^', 1, 1).toUpper(), text, under.isEmpty() ? QStringLiteral("") : under.toUpper()});
+                 {application, line++, text.section(u'^', 1, 1).toUpper(), text,
+                  under.isEmpty() ? QStringLiteral("") : under.toUpper()});
 }
 
 void EncounterStore::SetInactiveProvider(qint64 duz) {
@@ -221,9 +222,10 @@ QStringList EncounterStore::LexiconMatches(const QString& application, const QSt
 }
 
 int EncounterStore::LexiconFrequency(const QString& text) const {
-    QSqlQuery q = RunQuery(FStore.Database(),
-                           QStringLiteral("SELECT COUNT(*) FROM lexicon_terms WHERE under_code = '' AND instr(term, ?) > 0"),
-                           {text.toUpper()});
+    QSqlQuery q = RunQuery(
+        FStore.Database(),
+        QStringLiteral("SELECT COUNT(*) FROM lexicon_terms WHERE under_code = '' AND instr(term, ?) > 0"),
+        {text.toUpper()});
     return q.next() ? q.value(0).toInt() : 0;
 }
 

@@ -72,8 +72,8 @@ TfrmJOVLex::TfrmJOVLex(TComponent* AOwner, QWidget* Parent)
       pnlSearch(new QWidget(this)),
       lblSearch(FocusableLabel(QStringLiteral("Search for Diagnosis:"), QStringLiteral("lblSearch"), pnlSearch)),
       txtSearch(new QLineEdit(pnlSearch)),
-      cmdSearch(Button(QStringLiteral("&Search"), QStringLiteral("cmdSearch"), QStringLiteral("Click to execute the search."),
-                       pnlSearch)),
+      cmdSearch(Button(QStringLiteral("&Search"), QStringLiteral("cmdSearch"),
+                       QStringLiteral("Click to execute the search."), pnlSearch)),
       pnlList(new QWidget(this)),
       lblSelect(FocusableLabel(QStringLiteral("Select from one of the following items:"), QStringLiteral("lblSelect"),
                                pnlList)),
@@ -81,11 +81,12 @@ TfrmJOVLex::TfrmJOVLex(TComponent* AOwner, QWidget* Parent)
       pnlStatus(new QWidget(pnlList)),
       lblStatus(FocusableLabel(QString(), QStringLiteral("lblStatus"), pnlStatus)),
       pnlButtons(new QWidget(this)),
-      cmdExtendedSearch(Button(QStringLiteral("&Extend Search"), QStringLiteral("cmdExtendedSearch"), QString(), pnlButtons)),
+      cmdExtendedSearch(
+          Button(QStringLiteral("&Extend Search"), QStringLiteral("cmdExtendedSearch"), QString(), pnlButtons)),
       cmdOK(Button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), QStringLiteral("Click to accept selected term."),
                    pnlButtons)),
-      cmdCancel(Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), QStringLiteral("Click to cancel the search."),
-                       pnlButtons)) {
+      cmdCancel(Button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"),
+                       QStringLiteral("Click to cancel the search."), pnlButtons)) {
     SetName(QStringLiteral("frmJOVLex"));
     setWindowTitle(QStringLiteral("Lookup Other Diagnosis"));
     setAccessibleName(QStringLiteral("Other Diagnosis search dialog"));

@@ -256,7 +256,8 @@ void TTreeGridFrame::LayoutRow(QWidget* Row, QLabel* Caption, TCaptionMemo* Memo
     Caption->setFixedWidth(Caption->fontMetrics().horizontalAdvance(kCaptionWidthText) + fHorizPanelSpace);
     const QFontMetrics metrics = Memo->fontMetrics();
     const int width = std::max(1, Memo->viewport()->width() - 2 * static_cast<int>(Memo->document()->documentMargin()));
-    const int lines = std::max(1, WrapToWidth(Memo->toPlainText(), width, metrics, WrapBreakBefore, WrapBreakAfter)->Count());
+    const int lines =
+        std::max(1, WrapToWidth(Memo->toPlainText(), width, metrics, WrapBreakBefore, WrapBreakAfter)->Count());
     Row->setFixedHeight(lines * metrics.height() + fVertPanelSpace * (lines - 1) + 8);
 }
 
@@ -281,7 +282,9 @@ bool TTreeGridFrame::TreeViewTooltip(QEvent* Event) {
     }
     tvHintText = item->text(0);
     QToolTip::showText(tv->viewport()->mapToGlobal(rect.topLeft()),
-                       QStringLiteral("<p style='max-width:%1px'>%2</p>").arg(kTooltipMaxWidth).arg(tvHintText.toHtmlEscaped()),
+                       QStringLiteral("<p style='max-width:%1px'>%2</p>")
+                           .arg(kTooltipMaxWidth)
+                           .arg(tvHintText.toHtmlEscaped()),
                        tv->viewport(), rect);
     return true;
 }

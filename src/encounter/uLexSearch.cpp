@@ -172,8 +172,8 @@ QString LexOKLine(int LexApp, const TLexNodeData& Node,
         if (Node.CodeSys.startsWith(QStringLiteral("ICD")))
             return Node.Code + u'^' + Node.Text + u'^' + Node.CodeIEN + u'^' + Node.CodeSys;
         if (Node.CodeSys.startsWith(QStringLiteral("SNO")))
-            return Node.TargetCode + u'^' + Node.Text + QStringLiteral(" (SNOMED CT ") + Node.Code + QStringLiteral(")^")
-                   + Node.DesignationID + u'^' + Node.CodeIEN + u'^' + Node.CodeSys;
+            return Node.TargetCode + u'^' + Node.Text + QStringLiteral(" (SNOMED CT ") + Node.Code
+                   + QStringLiteral(")^") + Node.DesignationID + u'^' + Node.CodeIEN + u'^' + Node.CodeSys;
     }
     return ServerCode(Node.VUID) + u'^' + Node.Text;
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -175,8 +176,8 @@ struct OKLineCase {
 
 TEST_F(LexiconDialog, OKReturnsTheDiagnosisTheConceptOrTheServersCode) {
     const OKLineCase cases[] = {
-        {kLexDiagnosis, "bereavement", "Bereavement, uncomplicated", "Z63.4^Bereavement, uncomplicated^521775^ICD-10-CM",
-         false},
+        {kLexDiagnosis, "bereavement", "Bereavement, uncomplicated",
+         "Z63.4^Bereavement, uncomplicated^521775^ICD-10-CM", false},
         {kLexProblem, "post-traumatic", "Post-traumatic stress disorder",
          "F43.10^Post-traumatic stress disorder (SNOMED CT 47505003)^7101902^47505003^SNOMED CT", false},
         {kLexProcedure, "group psychotherapy", "Group psychotherapy", "90853^Group psychotherapy", true},
@@ -212,6 +213,26 @@ TEST_F(LexiconDialog, TheNextSearchOpensWhereTheLastOneWasClosed) {
     PickLexiconCode(code, kLexProcedure, false, false, {}, {}, kICD10Day);
     PickLexiconCode(code, kLexProcedure, false, false, {}, {}, kICD10Day);
     EXPECT_EQ(reopened, moved);
+}
+
+TEST_F(LexiconDialog, TheKeyboardSearchesChoosesAndCancels) {
+    QString focusedAfterSearch;
+    TModalWindowAnswers<TfrmJOVLex> dialog({
+        [&](TfrmJOVLex& Dialog) {
+            QTest::keyClicks(Dialog.txtSearch, "bereavement");
+            QTest::keyClick(Dialog.txtSearch, Qt::Key_Return);
+            focusedAfterSearch = Dialog.focusWidget() ? Dialog.focusWidget()->objectName() : QString();
+            QTest::keyClick(Dialog.tgfLex->tv, Qt::Key_Down);
+            QTest::keyClick(Dialog.tgfLex->tv, Qt::Key_Return);
+        },
+        [](TfrmJOVLex& Dialog) { QTest::keyClick(Dialog.txtSearch, Qt::Key_Escape); },
+    });
+    QString code;
+    PickLexiconCode(code, kLexDiagnosis, false, false, {}, {}, kICD10Day);
+    EXPECT_EQ(focusedAfterSearch, "tv");
+    EXPECT_EQ(code, "Z63.4^Bereavement, uncomplicated^521775^ICD-10-CM");
+    PickLexiconCode(code, kLexDiagnosis, false, false, {}, {}, kICD10Day);
+    EXPECT_EQ(code, "");
 }
 
 TEST_F(LexiconDialog, TheOtherDiagnosisButtonAddsTheChosenCode) {
