@@ -418,10 +418,7 @@ void PickLexiconCode(QString& Code, int LexApp, bool Extend, bool UseDefaultText
                      const QString& DefaultText, TTBDateTime Date) {
     Code.clear();
     auto* form = CreateForm<TfrmJOVLex>(frmEncounterFrame);
-    const auto release = qScopeGuard([form] {
-        RememberLexFormBounds(*form);
-        form->Free();
-    });
+    const auto release = qScopeGuard([form] { form->Free(); });
     QFont font = form->font();
     font.setPointSize(MainFontSize());
     form->setFont(font);
@@ -438,6 +435,7 @@ void PickLexiconCode(QString& Code, int LexApp, bool Extend, bool UseDefaultText
         const TFailureCapture capture([form](std::exception_ptr E) { form->Fail(E); });
         form->ShowModal();
     }
+    RememberLexFormBounds(*form);
     if (form->Failure())
         std::rethrow_exception(form->Failure());
     Code = LexPickedCode(form->Code(), LexApp, DefaultText);
