@@ -4,7 +4,11 @@
 #include "SqlSupport.h"
 #include "StoredText.h"
 
+#include "platform/Exception.h"
+
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -107,12 +111,20 @@ void EncounterStore::AddActiveProblems(qint64 dfn, const QStringList& lines) {
 void EncounterStore::AddLexiconTerms(const QString& application, const QStringList& lines, const QString& under) {
     int line =
         NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM lexicon_terms WHERE application = ?"), {application});
-    for (const QString& text : lines)
-        RunQuery(FStore.Database(),
-                 QStringLiteral("INSERT INTO lexicon_terms (application, line, term, text, under_code)"
-                                " VALUES (?, ?, ?, ?, ?)"),
-                 {application, line++, text.section(u'^', 1, 1).toUpper(), text,
-                  under.isEmpty() ? QStringLiteral("") : under.toUpper()});
+    // Prepared once: the generated families run to thousands of terms.
+    const QString statement = QStringLiteral(
+        "INSERT INTO lexicon_terms (application, line, term, text, under_code) VALUES (?, ?, ?, ?, ?)");
+    QSqlQuery insert(FStore.Database());
+    if (!insert.prepare(statement))
+        throw Exception(QStringLiteral("Database: %1: %2").arg(statement, insert.lastError().text()));
+    const QString underCode = under.isEmpty() ? QStringLiteral("") : under.toUpper();
+    for (const QString& text : lines) {
+        for (const QVariant& value :
+             QVariantList{application, line++, text.section(u'^', 1, 1).toUpper(), text, underCode})
+            insert.addBindValue(value);
+        if (!insert.exec())
+            throw Exception(QStringLiteral("Database: %1: %2").arg(statement, insert.lastError().text()));
+    }
 }
 
 void EncounterStore::SetInactiveProvider(qint64 duz) {
