@@ -9,7 +9,6 @@
 #include "common/FontHelpers.h"
 #include "common/MessageBox.h"
 #include "common/Pieces.h"
-#include "controls/uQV_Utils.h"
 #include "data/Encounter.h"
 #include "data/JOVData.h"
 #include "data/User.h"
@@ -19,6 +18,7 @@
 #include "data/uCore.h"
 
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

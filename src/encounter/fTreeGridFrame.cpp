@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QScrollBar>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>

@@ -105,7 +105,7 @@ TEST_F(LexiconDialog, ADiagnosisWithoutAConceptGoesStraightToTheICDSearchAndANum
 
 TEST_F(LexiconDialog, SubTermsComeWhenOpenedAndNeitherTheirPlaceholderNorTheirParentIsAChoice) {
     QStringList before, after, alcoholChildren, panicTops;
-    bool okOnPlaceholder = true, okOnParent = true, okOnSubTerm = false, panicUnderAnother = true;
+    bool okOnPlaceholder = true, okOnParent = true, okOnSubTerm = false;
     TModalWindowAnswers<TfrmJOVLex> dialog({[&](TfrmJOVLex& Dialog) {
         Search(Dialog, "major depressive");
         TLexTreeNode* recurrent = NodeNamed(Dialog, "Major depressive disorder, recurrent");
