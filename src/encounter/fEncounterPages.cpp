@@ -3,6 +3,7 @@
 #include "fEncounterFrame.h"
 #include "fJOVBaseMain.h"
 #include "fVisitRelated.h"
+#include "uModifierChecks.h"
 
 #include "access/FormClassRegistry.h"
 #include "common/Pieces.h"
@@ -22,11 +23,11 @@ TfrmEncVitals* frmEncVitals = nullptr;
 TfrmGAF* frmGAF = nullptr;
 TfrmJOVBaseMain* frmDiagnoses = nullptr;
 TfrmProcedures* frmProcedures = nullptr;
-TfrmJOVBaseMain* frmImmunizations = nullptr;
-TfrmJOVBaseMain* frmSkinTests = nullptr;
-TfrmJOVBaseMain* frmPatientEd = nullptr;
-TfrmJOVBaseMain* frmHealthFactors = nullptr;
-TfrmJOVBaseMain* frmExams = nullptr;
+TfrmJOVItemPage* frmImmunizations = nullptr;
+TfrmJOVItemPage* frmSkinTests = nullptr;
+TfrmJOVItemPage* frmPatientEd = nullptr;
+TfrmJOVItemPage* frmHealthFactors = nullptr;
+TfrmJOVItemPage* frmExams = nullptr;
 
 namespace {
 
@@ -46,44 +47,19 @@ TfrmJOVBase* MakeListPage(QWidget* Parent, const TJOVListPageSettings& Settings)
     return *Reference;
 }
 
+template <TfrmJOVItemPage** Reference>
+TfrmJOVBase* MakeItemPage(QWidget* Parent, const TItemPageKind& Kind) {
+    *Reference = TfrmJOVBase::CreateLinked<TfrmJOVItemPage>(Parent, Kind);
+    return *Reference;
+}
+
 void PrimaryWhenFirst(QString& Text, int GridCount) {
     Text += GridCount == 0 ? QStringLiteral("^1") : QStringLiteral("^0");
-}
-void QuantityOne(QString& Text, int) {
-    SetPiece(Text, u'^', 5, QStringLiteral("1"));
-}
-void ImmunizationDefaults(QString& Text, int) {
-    SetPiece(Text, u'^', 5, QStringLiteral("@"));
-    SetPiece(Text, u'^', 7, QStringLiteral("@"));
-    SetPiece(Text, u'^', 9, QStringLiteral("0"));
-    SetPiece(Text, u'^', 8, QStringLiteral("0"));
-}
-void SkinTestDefaults(QString& Text, int) {
-    SetPiece(Text, u'^', 5, QStringLiteral("@"));
-    SetPiece(Text, u'^', 7, QString());
-}
-void NoValue(QString& Text, int) {
-    SetPiece(Text, u'^', 5, QStringLiteral("@"));
 }
 
 const TJOVListPageSettings kDiagnoses{QStringLiteral("POV"),       12, QStringLiteral("Other Diagnosis..."), 3,
                                       EncounterTabs::Diagnoses,    QStringLiteral("Encounter Diagnoses"),
                                       "frmDiagnoses",              3, &PrimaryWhenFirst, &ListDiagnosesOfSection};
-const TJOVListPageSettings kImmunizations{QStringLiteral("IMM"), 20, QStringLiteral("Other Immunization..."), 0,
-                                          EncounterTabs::Immunizations, QStringLiteral("Encouner Immunization"),
-                                          "frmImmunizations", 4, &ImmunizationDefaults, &ListImmunizationsOfSection};
-const TJOVListPageSettings kSkinTests{QStringLiteral("SK"), 21, QStringLiteral("Other Skin Test..."), 0,
-                                      EncounterTabs::SkinTests, QStringLiteral("Encounter Skin Test form"),
-                                      "frmSkinTests", 3, &SkinTestDefaults, &ListSkinTestsOfSection};
-const TJOVListPageSettings kPatientEd{QStringLiteral("PED"), 22, QStringLiteral("Other Education Topic..."), 0,
-                                      EncounterTabs::PatientEd, QStringLiteral("Patient Education"),
-                                      "frmPatientEd", 2, &NoValue, &ListEducationOfSection};
-const TJOVListPageSettings kHealthFactors{QStringLiteral("HF"), 23, QStringLiteral("Other Health Factor..."), 0,
-                                          EncounterTabs::HealthFactors, QStringLiteral("Health Factor page"),
-                                          "frmHealthFactors", 2, &NoValue, &ListHealthFactorsOfSection};
-const TJOVListPageSettings kExams{QStringLiteral("XAM"), 24, QStringLiteral("Other Exam..."), 0,
-                                  EncounterTabs::Exams, QStringLiteral("Encounter Examinations"),
-                                  "frmExams", 2, &NoValue, &ListExamsOfSection};
 
 } // namespace
 
@@ -221,11 +197,9 @@ void TfrmVisitType::RefreshModifiers() {
     // A current line that is not the visit type becomes it, with its defaults.
     if (current >= 0 && !IsVisitType(current))
         lbxVisits->SetChecked(current, true);
-    const QString held = u';' + EncounterVisitType().Modifiers;
-    for (int j = 0; j < lbMods->Count(); ++j) {
-        const QString ien = Piece(lbMods->Items().Get(j), u'^', 1);
-        lbMods->SetChecked(j, held.contains(u';' + ien + u';'));
-    }
+    QString held = u';' + EncounterVisitType().Modifiers;
+    for (int j = 0; j < lbMods->Count(); ++j)
+        lbMods->SetCheckedState(j, ModifierCheckState(held, Piece(lbMods->Items().Get(j), u'^', 1), 1));
 }
 
 void TfrmVisitType::lbModsClickCheck(int Index) {
@@ -253,24 +227,19 @@ TfrmGAF::TfrmGAF(TComponent* AOwner, QWidget* Parent) : TfrmJOVBase(AOwner, Pare
     FTabName = EncounterTabs::GAF;
 }
 
-const TJOVListPageSettings ProceduresPageSettings{QStringLiteral("CPT"), 13, QStringLiteral("Other Procedure..."), 1,
-                                                  EncounterTabs::Procedures, QStringLiteral("Encounter Procedure"),
-                                                  "frmProcedures", 2, &QuantityOne, &ListProceduresOfSection};
-
-TfrmProcedures::TfrmProcedures(TComponent* AOwner, QWidget* Parent)
-    : TfrmJOVBaseMain(AOwner, ProceduresPageSettings, Parent) {}
-
 const std::vector<TEncounterPageMaker>& EncounterPageMakers() {
     static const std::vector<TEncounterPageMaker> makers{
         {EncounterTabs::VisitType, &MakePage<TfrmVisitType, &frmVisitType>},
         {EncounterTabs::Diagnoses, [](QWidget* p) { return MakeListPage<&frmDiagnoses>(p, kDiagnoses); }},
         {EncounterTabs::Procedures, &MakePage<TfrmProcedures, &frmProcedures>},
         {EncounterTabs::Vitals, &MakePage<TfrmEncVitals, &frmEncVitals>},
-        {EncounterTabs::Immunizations, [](QWidget* p) { return MakeListPage<&frmImmunizations>(p, kImmunizations); }},
-        {EncounterTabs::SkinTests, [](QWidget* p) { return MakeListPage<&frmSkinTests>(p, kSkinTests); }},
-        {EncounterTabs::PatientEd, [](QWidget* p) { return MakeListPage<&frmPatientEd>(p, kPatientEd); }},
-        {EncounterTabs::HealthFactors, [](QWidget* p) { return MakeListPage<&frmHealthFactors>(p, kHealthFactors); }},
-        {EncounterTabs::Exams, [](QWidget* p) { return MakeListPage<&frmExams>(p, kExams); }},
+        {EncounterTabs::Immunizations,
+         [](QWidget* p) { return MakeItemPage<&frmImmunizations>(p, ImmunizationsPage); }},
+        {EncounterTabs::SkinTests, [](QWidget* p) { return MakeItemPage<&frmSkinTests>(p, SkinTestsPage); }},
+        {EncounterTabs::PatientEd, [](QWidget* p) { return MakeItemPage<&frmPatientEd>(p, PatientEdPage); }},
+        {EncounterTabs::HealthFactors,
+         [](QWidget* p) { return MakeItemPage<&frmHealthFactors>(p, HealthFactorsPage); }},
+        {EncounterTabs::Exams, [](QWidget* p) { return MakeItemPage<&frmExams>(p, ExamsPage); }},
         {EncounterTabs::GAF, &MakePage<TfrmGAF, &frmGAF>},
     };
     return makers;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "fItemPages.h"
 #include "fJOVBase.h"
 #include "fJOVBaseMain.h"
+#include "fProcedures.h"
 
 #include <QString>
 #include <vector>
@@ -61,26 +63,17 @@ public:
     explicit TfrmGAF(TComponent* AOwner, QWidget* Parent = nullptr);
 };
 
-// The "&Procedures" page: the list page's base until its details exist; every procedure is
-// acceptable to save.
-class TfrmProcedures : public TfrmJOVBaseMain {
-    Q_OBJECT
-public:
-    explicit TfrmProcedures(TComponent* AOwner, QWidget* Parent = nullptr);
-    bool OK2SaveProcedures() const { return true; }
-};
-
 // One reference per page class while the editor's pages exist.
 extern TfrmVisitType* frmVisitType;
 extern TfrmEncVitals* frmEncVitals;
 extern TfrmGAF* frmGAF;
 extern TfrmJOVBaseMain* frmDiagnoses;
 extern TfrmProcedures* frmProcedures;
-extern TfrmJOVBaseMain* frmImmunizations;
-extern TfrmJOVBaseMain* frmSkinTests;
-extern TfrmJOVBaseMain* frmPatientEd;
-extern TfrmJOVBaseMain* frmHealthFactors;
-extern TfrmJOVBaseMain* frmExams;
+extern TfrmJOVItemPage* frmImmunizations;
+extern TfrmJOVItemPage* frmSkinTests;
+extern TfrmJOVItemPage* frmPatientEd;
+extern TfrmJOVItemPage* frmHealthFactors;
+extern TfrmJOVItemPage* frmExams;
 
 // How the editor makes its pages: tab caption and maker, in the order of the tabs.
 struct TEncounterPageMaker {

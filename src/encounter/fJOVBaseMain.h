@@ -64,7 +64,7 @@ public:
     bool SectionPopulated() { return std::exchange(FSectionPopulated, false); }
 
     // The sections from AListProc, the encounter's items from ACopyProc; the first section opens.
-    void InitTab(const TCopyItemsMethod& ACopyProc, TListSectionsProc AListProc);
+    virtual void InitTab(const TCopyItemsMethod& ACopyProc, TListSectionsProc AListProc);
     // piece 2 of the selected section line
     QString CurrentSectionName() const;
     // The items of the grid, in row order.

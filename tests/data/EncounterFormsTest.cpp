@@ -42,9 +42,12 @@ TEST_F(EncounterForms, TwoPagesShareOneLoadAndANewLocationLoadsAllAgain) {
 
     SetEncounterFormLocation(kMentalHealthClinic);
     const int again = CallLogMark();
-    EXPECT_EQ(Lines(ListExamSections), QStringList()) << "the clinic has no exams";
+    EXPECT_EQ(Lines(ListExamSections), QStringList({"0^MENTAL STATUS^MENTAL STATUS"})) << "the clinic's own exams";
     EXPECT_EQ(Lines(ListVisitTypeSections), QStringList({"0^MENTAL HEALTH^MENTAL HEALTH"}));
     EXPECT_EQ(CallsSince(again), kFullLoad);
+
+    SetEncounterFormLocation(kPrimaryCareClinic);
+    EXPECT_EQ(Lines(ListExamSections), QStringList()) << "the place has no form";
 }
 
 TEST_F(EncounterForms, ANewPatientDayOrReloadRebuildsOnlyTheDiagnoses) {

@@ -42,12 +42,6 @@ TEST_F(EditorSession, TheQuestionsShowTheStoredAnswersAndSaveTheGivenOnes) {
 
 namespace {
 
-// A click in the check-box gutter of a row, as the user checks a line.
-void ClickCheck(TQLListBox& List, int Row) {
-    const QRect rect = List.visualRect(List.Model().index(Row));
-    QTest::mouseClick(List.viewport(), Qt::LeftButton, {}, QPoint(5, rect.center().y()));
-}
-
 void OpenSection(int Row) {
     frmVisitType->lstVTypeSection->SetItemIndex(Row);
     frmEncounterFrame->SectionClick(VisitTypeSectionTag);
