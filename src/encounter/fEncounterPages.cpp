@@ -18,8 +18,6 @@
 #include <QScopedValueRollback>
 
 TfrmVisitType* frmVisitType = nullptr;
-TfrmEncVitals* frmEncVitals = nullptr;
-TfrmGAF* frmGAF = nullptr;
 TfrmJOVBaseMain* frmDiagnoses = nullptr;
 TfrmProcedures* frmProcedures = nullptr;
 TfrmJOVBaseMain* frmImmunizations = nullptr;
@@ -239,18 +237,6 @@ void TfrmVisitType::lbModsClickCheck(int Index) {
         visitType.Modifiers += entry;
     else if (!lbMods->Checked(Index) && present)
         visitType.Modifiers = held.replace(u';' + entry, QStringLiteral(";")).mid(1);
-}
-
-TfrmEncVitals::TfrmEncVitals(TComponent* AOwner, QWidget* Parent) : TfrmJOVBase(AOwner, Parent) {
-    SetName(QStringLiteral("frmEncVitals"));
-    setWindowTitle(QStringLiteral("Vitals"));
-    FTabName = EncounterTabs::Vitals;
-}
-
-TfrmGAF::TfrmGAF(TComponent* AOwner, QWidget* Parent) : TfrmJOVBase(AOwner, Parent) {
-    SetName(QStringLiteral("frmGAF"));
-    setWindowTitle(QStringLiteral("frmGAF"));
-    FTabName = EncounterTabs::GAF;
 }
 
 const TJOVListPageSettings ProceduresPageSettings{QStringLiteral("CPT"), 13, QStringLiteral("Other Procedure..."), 1,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fJOVBase.h"
+#include "fEncVitals.h"
+#include "fGAF.h"
 #include "fJOVBaseMain.h"
 
 #include <QString>
@@ -46,21 +48,6 @@ private:
     QString FLastCPTCodes;
 };
 
-// The "Vit&als" page: nothing entered yet, so there is always something acceptable to save.
-class TfrmEncVitals : public TfrmJOVBase {
-    Q_OBJECT
-public:
-    explicit TfrmEncVitals(TComponent* AOwner, QWidget* Parent = nullptr);
-    bool OK2SaveVitals() const { return true; }
-};
-
-// The "&GAF" page: no score is entered yet, so none is saved.
-class TfrmGAF : public TfrmJOVBase {
-    Q_OBJECT
-public:
-    explicit TfrmGAF(TComponent* AOwner, QWidget* Parent = nullptr);
-};
-
 // The "&Procedures" page: the list page's base until its details exist; every procedure is
 // acceptable to save.
 class TfrmProcedures : public TfrmJOVBaseMain {
@@ -72,8 +59,6 @@ public:
 
 // One reference per page class while the editor's pages exist.
 extern TfrmVisitType* frmVisitType;
-extern TfrmEncVitals* frmEncVitals;
-extern TfrmGAF* frmGAF;
 extern TfrmJOVBaseMain* frmDiagnoses;
 extern TfrmProcedures* frmProcedures;
 extern TfrmJOVBaseMain* frmImmunizations;
