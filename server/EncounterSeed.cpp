@@ -164,7 +164,10 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
         if (o.contains(QStringLiteral("inactiveProviders")))
             seed.InactiveProviders =
                 Iens(o.value(QStringLiteral("inactiveProviders")), where + QStringLiteral(".inactiveProviders"));
-        for (const QString& line : Lines(o.value(QStringLiteral("gafScores")), where + QStringLiteral(".gafScores"))) {
+        const QStringList gafScores = o.contains(QStringLiteral("gafScores"))
+                                          ? Lines(o.value(QStringLiteral("gafScores")), where + QStringLiteral(".gafScores"))
+                                          : QStringList();
+        for (const QString& line : gafScores) {
             const QStringList pieces = line.split(u'^');
             if (pieces.size() != 5 || pieces[0].toLongLong() <= 0 || pieces[1].toInt() < 1 || pieces[1].toInt() > 100 ||
                 pieces[3].toLongLong() <= 0)
