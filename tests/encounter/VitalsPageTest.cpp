@@ -155,6 +155,25 @@ TEST_F(VitalsPage, TypingIntoAUnitPicksTheEntryItBeginsOrEmpties) {
     EXPECT_EQ(shown, QStringList({"KG", "", "CM"}));
 }
 
+TEST_F(VitalsPage, EnterMovesOnInTheGridsOrderAndThePointerFollows) {
+    QStringList reached;
+    Edit(kGolf, [&reached](TfrmEncounterFrame& Frame) {
+        TfrmEncVitals& page = Open(Frame);
+        page.txtMeasDate->setFocus();
+        for (int step = 0; step < 12; ++step) {
+            QWidget* focused = QApplication::focusWidget();
+            reached += focused->objectName() + '@' + QString::number(page.VitPointerRow());
+            if (focused == page.btnOK)
+                break;
+            QTest::keyClick(focused, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+    });
+    EXPECT_EQ(reached, QStringList({"txtMeasDate@0", "txtMeasTemp@1", "cboTemp@1", "txtMeasPulse@2", "txtMeasResp@3",
+                                    "txtMeasBP@4", "txtMeasHt@5", "cboHeight@5", "txtMeasWt@6", "cboWeight@6",
+                                    "cboPain@7", "btnOK@7"}));
+}
+
 TEST_F(VitalsPage, WithoutADateTheEncounterDateIsOfferedOrTheVitalsDiscarded) {
     // No, No: the editor stays open. Then Yes: the visit's date.
     Answers = {mrNo, mrNo, mrYes};
