@@ -198,7 +198,7 @@ TEST_F(VitalsPage, WithoutADateTheEncounterDateIsOfferedOrTheVitalsDiscarded) {
     LoadLastVitals(lines, kEcho);
     ASSERT_EQ(lines.Count(), 1);
     EXPECT_EQ(Piece(lines[0], u'^', 3), "16");
-    EXPECT_EQ(Piece(lines[0], u'^', 4).toDouble(), VisitTime);
+    EXPECT_NEAR(Piece(lines[0], u'^', 4).toDouble(), VisitTime, 1e-7) << "the visit's minute";
 }
 
 TEST_F(VitalsPage, AFutureDateAsksForAnotherOrLosesTheVitals) {
