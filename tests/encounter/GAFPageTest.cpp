@@ -8,6 +8,7 @@
 #include "controls/CaptionListView.h"
 #include "controls/QLComboBox.h"
 #include "data/JOVProviderList.h"
+#include "data/User.h"
 #include "data/rJOV.h"
 #include "net/QLNet.h"
 
@@ -79,6 +80,9 @@ TEST_F(GAFPage, PastScoresShowWithHeadersOrTheSingleNoScoresRow) {
         TfrmGAF& page = Open(Frame);
         alpha = Rows(page);
         alphaHeaders = !page.lstCaptionList->header()->isHidden();
+        // The server's address is https: the button shows for a user with web access.
+        EXPECT_EQ(page.btnURL->isVisibleTo(&page), User->WebAccess());
+        EXPECT_EQ(page.btnURL->toolTip(), "GAF Scale Rating Form");
     });
     SelectedPatients.clear();
     Edit(kGolf, [&](TfrmEncounterFrame& Frame) {
