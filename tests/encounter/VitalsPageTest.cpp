@@ -86,6 +86,7 @@ TEST_F(VitalsPage, ARefusedEntryTakesTheFocusBackAndOKStaysOnThePage) {
     bool focusBack = false, pulseLeftAlone = false;
     QString tabAfterOK;
     QStringList boxesAtOK;
+    const QHash<QString, QString> before = LastValues(kEcho);
     const bool saved = Edit(kEcho, [&](TfrmEncounterFrame& Frame) {
         TfrmEncVitals& page = Open(Frame);
         Enter(page.txtMeasPulse, "72", page.txtMeasTemp);
@@ -107,7 +108,7 @@ TEST_F(VitalsPage, ARefusedEntryTakesTheFocusBackAndOKStaysOnThePage) {
     ASSERT_FALSE(Boxes.isEmpty());
     EXPECT_EQ(boxesAtOK, QStringList({kInvalidTemperature})) << "the value refused on leaving is not sent";
     EXPECT_EQ(tabAfterOK, EncounterTabs::Vitals);
-    EXPECT_TRUE(LastValues(kEcho).isEmpty());
+    EXPECT_EQ(LastValues(kEcho), before);
 }
 
 TEST_F(VitalsPage, TheEntriesAreStoredConvertedBeforeTheEncounter) {
@@ -136,6 +137,23 @@ TEST_F(VitalsPage, TheEntriesAreStoredConvertedBeforeTheEncounter) {
     EXPECT_EQ(stored, expected);
     const QStringList calls = CallsSince(mark);
     EXPECT_LT(calls.indexOf("QLQQVI2 VITALS VAL & STORE"), calls.indexOf("QLWJOV SAVE"));
+}
+
+TEST_F(VitalsPage, ARefusedStoreIsShownAndTheEncounterStillSaved) {
+    int mark = 0;
+    const QHash<QString, QString> before = LastValues(kEcho);
+    const bool saved = Edit(kEcho, [&mark](TfrmEncounterFrame& Frame) {
+        TfrmEncVitals& page = Open(Frame);
+        Enter(page.txtMeasPulse, "80", page.txtMeasResp);
+        // The vitals go under the encounter's provider, whom halvod does not know.
+        Encounter->SetProvider(424242);
+        mark = CallLogMark();
+        page.btnOK->click();
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Boxes, QStringList({"Saving Vitals: Provider: The provider is not known.\r\nValue: 424242\r\n"}));
+    EXPECT_TRUE(CallsSince(mark).contains("QLWJOV SAVE"));
+    EXPECT_EQ(LastValues(kEcho), before);
 }
 
 TEST_F(VitalsPage, TypingIntoAUnitPicksTheEntryItBeginsOrEmpties) {
