@@ -164,14 +164,14 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
         if (o.contains(QStringLiteral("inactiveProviders")))
             seed.InactiveProviders =
                 Iens(o.value(QStringLiteral("inactiveProviders")), where + QStringLiteral(".inactiveProviders"));
-        const QStringList gafScores = o.contains(QStringLiteral("gafScores"))
-                                          ? Lines(o.value(QStringLiteral("gafScores")), where + QStringLiteral(".gafScores"))
-                                          : QStringList();
+        const QString gafWhere = where + QStringLiteral(".gafScores");
+        const QStringList gafScores =
+            o.contains(QStringLiteral("gafScores")) ? Lines(o.value(QStringLiteral("gafScores")), gafWhere) : QStringList();
         for (const QString& line : gafScores) {
             const QStringList pieces = line.split(u'^');
             if (pieces.size() != 5 || pieces[0].toLongLong() <= 0 || pieces[1].toInt() < 1 || pieces[1].toInt() > 100 ||
                 pieces[3].toLongLong() <= 0)
-                throw BadEntry{where + QStringLiteral(".gafScores must hold DFN^score^date^staff^comment lines")};
+                throw BadEntry{gafWhere + QStringLiteral(" must hold DFN^score^date^staff^comment lines")};
             seed.GafScores += pieces;
         }
         return seed;

@@ -186,8 +186,8 @@ void TfrmEncVitals::LoadPage() {
     const int rowHeight = StandardLineHeight() + FGrid->contentsMargins().top() + 2;
     for (int row = 0; row < kRows; ++row)
         FGrid->setRowMinimumHeight(row, rowHeight);
-    const int columnWidth =
-        std::max(MainCanvasTextWidth(QStringLiteral("Dec 30,26@23:59")) + 8, MainCanvasTextWidth(QStringLiteral("Last Measure")));
+    const int columnWidth = std::max(MainCanvasTextWidth(QStringLiteral("Dec 30,26@23:59")) + 8,
+                                     MainCanvasTextWidth(QStringLiteral("Last Measure")));
     for (int column = colDate; column <= colVital; ++column)
         FGrid->setColumnMinimumWidth(column, columnWidth);
     cboPain->clear();

@@ -143,7 +143,9 @@ TfrmGAF::TfrmGAF(TComponent* AOwner, QWidget* Parent)
     };
     // The check waits until the focus has left the combo: no box while the focus moves.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget* Now) {
-        const auto inCombo = [this](QWidget* W) { return W && (W == cboGAFProvider || cboGAFProvider->isAncestorOf(W)); };
+        const auto inCombo = [this](QWidget* W) {
+            return W && (W == cboGAFProvider || cboGAFProvider->isAncestorOf(W));
+        };
         if (inCombo(Old) && !inCombo(Now))
             QTimer::singleShot(0, this, [this] { cboGAFProviderExit(); });
     });

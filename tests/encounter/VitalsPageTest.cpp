@@ -61,7 +61,8 @@ TEST_F(VitalsPage, TheLastMeasuresShowBothUnitSystemsAndTheirDates) {
             shown.insert(VitalName(type), page.LastMeasureLabel(type)->text());
         shown.insert("date", page.LastDateLabel(TVitalType::Pulse)->text());
         shown.insert("new date", page.txtMeasDate->text());
-        shown.insert("units", page.cboTemp->currentText() + page.cboHeight->currentText() + page.cboWeight->currentText());
+        shown.insert("units",
+                     page.cboTemp->currentText() + page.cboHeight->currentText() + page.cboWeight->currentText());
         shown.insert("pain lines", QString::number(page.cboPain->count()));
     });
     const QHash<QString, QString> expected{
