@@ -57,6 +57,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     // One entry of the page and what it stands for.
@@ -85,6 +86,7 @@ private:
     bool FChangingFocus = false;
     bool FLoading = false;
     int FPointerRow = 0;
+    QLineEdit* FRefusedEntry = nullptr;
     TStringList UvitalNew;
     TStringList uVitalOld;
     QGridLayout* FGrid;

@@ -84,7 +84,7 @@ TEST_F(VitalsPage, APatientWithoutVitalsShowsNotAvailable) {
 }
 
 TEST_F(VitalsPage, ARefusedEntryTakesTheFocusBackAndOKStaysOnThePage) {
-    bool focusBack = false, pulseLeftAlone = false;
+    bool focusBack = false, pulseLeftAlone = false, focusBackFromOtherPage = false;
     QString tabAfterOK;
     QStringList boxesAtOK;
     const QHash<QString, QString> before = LastValues(kEcho);
@@ -102,6 +102,10 @@ TEST_F(VitalsPage, ARefusedEntryTakesTheFocusBackAndOKStaysOnThePage) {
         page.btnOK->click();
         boxesAtOK = Boxes;
         tabAfterOK = CurrentTab(Frame);
+        // From another page the editor comes back to the refused entry.
+        Frame.SwitchToPage(frmVisitType);
+        frmVisitType->btnOK->click();
+        focusBackFromOtherPage = CurrentTab(Frame) == EncounterTabs::Vitals && page.txtMeasTemp->hasFocus();
     });
     EXPECT_FALSE(saved);
     EXPECT_TRUE(pulseLeftAlone);
@@ -109,6 +113,7 @@ TEST_F(VitalsPage, ARefusedEntryTakesTheFocusBackAndOKStaysOnThePage) {
     ASSERT_FALSE(Boxes.isEmpty());
     EXPECT_EQ(boxesAtOK, QStringList({kInvalidTemperature})) << "the value refused on leaving is not sent";
     EXPECT_EQ(tabAfterOK, EncounterTabs::Vitals);
+    EXPECT_TRUE(focusBackFromOtherPage);
     EXPECT_EQ(LastValues(kEcho), before);
 }
 
