@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
-#include <utility>
 
 TfrmEncVitals* frmEncVitals = nullptr;
 
@@ -321,19 +320,9 @@ bool TfrmEncVitals::RefuseEntry(QLineEdit* Edit) {
         return false;
     const QScopedValueRollback changing(FChangingFocus, true);
     ShowMessageBox(InvalidVitalMessage(type), QStringLiteral("Invalid Vitals Value"), MB_OK | MB_ICONERROR);
-    // Refused by the close check from another page, the entry gets the focus once this page shows.
-    FRefusedEntry = isVisible() ? nullptr : Edit;
     Edit->setFocus();
     SetVitPointer(Edit);
     return true;
-}
-
-void TfrmEncVitals::showEvent(QShowEvent* Event) {
-    TfrmJOVBase::showEvent(Event);
-    if (QLineEdit* refused = std::exchange(FRefusedEntry, nullptr)) {
-        const QScopedValueRollback changing(FChangingFocus, true);
-        refused->setFocus();
-    }
 }
 
 void TfrmEncVitals::NormaliseHeight() {

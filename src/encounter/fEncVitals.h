@@ -57,7 +57,6 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
 
 private:
     // One entry of the page and what it stands for.
@@ -86,7 +85,6 @@ private:
     bool FChangingFocus = false;
     bool FLoading = false;
     int FPointerRow = 0;
-    QLineEdit* FRefusedEntry = nullptr;
     TStringList UvitalNew;
     TStringList uVitalOld;
     QGridLayout* FGrid;
