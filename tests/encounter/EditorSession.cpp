@@ -1,6 +1,7 @@
 #include "EditorSession.h"
 
 #include "access/KW508AccessibilityRouter.h"
+#include "access/managers/AccessManagersModule.h"
 #include "common/Pieces.h"
 #include "data/rJOV.h"
 #include "data/uCore.h"
@@ -10,12 +11,14 @@
 
 void EditorSession::SetUpTestSuite() {
     InitBase508FormModule();
+    InitAccessManagersModule();
     InitEncounterFrameModule();
 }
 
 void EditorSession::TearDownTestSuite() {
     FinalizeEncounterFrameModule();
     FinalizeBase508FormModule();
+    FinalizeAccessManagersModule();
     FinalizeAccessibilityRouter();
 }
 

@@ -5,6 +5,7 @@
 #include "encounter/fJOVBaseMain.h"
 
 #include "access/KW508AccessibilityRouter.h"
+#include "access/managers/AccessManagersModule.h"
 #include "common/MessageBox.h"
 #include "controls/TabSet.h"
 
@@ -19,7 +20,10 @@ namespace Tabs = EncounterTabs;
 
 class EncounterFrameTest : public ClinicalSession {
 protected:
-    static void SetUpTestSuite() { InitBase508FormModule(); }
+    static void SetUpTestSuite() {
+        InitBase508FormModule();
+        InitAccessManagersModule();
+    }
     static void TearDownTestSuite() {
         FinalizeBase508FormModule();
         FinalizeAccessibilityRouter();

@@ -1,0 +1,3 @@
+#include "ControlManagers.h"
+
+void RegisterControlManagers() {}
