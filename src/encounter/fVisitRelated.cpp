@@ -1,5 +1,6 @@
 #include "fVisitRelated.h"
 
+#include "access/managers/KW508StaticText.h"
 #include "common/ProgramSettings.h"
 #include "common/ScreenReader.h"
 #include "controls/QLCheckBox.h"
@@ -62,8 +63,9 @@ TfraVisitRelated::TfraVisitRelated(QWidget* Parent) : QWidget(Parent), FGroup(ne
         row.No->SetCaption(row.Caption);
         // The Yes box shows no caption of its own; a screen reader still names its question.
         row.Yes->setAccessibleName(row.Caption.trimmed() + QStringLiteral(" Yes"));
-        row.DisabledLabel = new QLabel(row.Caption.trimmed() + QStringLiteral(" disabled"), FGroup);
-        row.DisabledLabel->setFocusPolicy(Qt::TabFocus);
+        row.DisabledLabel = new TKW508StaticText(FGroup);
+        row.DisabledLabel->setObjectName(QStringLiteral("stxt%1Disabled").arg(QLatin1String(q.Code)));
+        row.DisabledLabel->SetCaption(row.Caption.trimmed() + QStringLiteral(" disabled"));
         row.DisabledLabel->hide();
         gp->addWidget(row.Yes, line, 0);
         gp->addWidget(row.No, line, 1);
