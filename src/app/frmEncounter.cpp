@@ -97,6 +97,9 @@ TfrmEncounter::TfrmEncounter(TComponent* AOwner, QWidget* Parent)
     SetName(QStringLiteral("frmEncounter"));
     setWindowTitle(QStringLiteral("Provider & Location for Current Activities"));
     cboPtProvider->setObjectName(QStringLiteral("cboPtProvider"));
+    tabClinic->setObjectName(QStringLiteral("tabClinic"));
+    tabAdmit->setObjectName(QStringLiteral("tabAdmit"));
+    tabNewVisit->setObjectName(QStringLiteral("tabNewVisit"));
     cboPtProvider->SetCaption(QStringLiteral("Encounter Provider"));
     cboPtProvider->SetLongList(true);
     cboPtProvider->SetPieces(QStringLiteral("2,3"));
@@ -169,7 +172,9 @@ TfrmEncounter::TfrmEncounter(TComponent* AOwner, QWidget* Parent)
 
     auto* header = new QFormLayout;
     AddLabelledRow(header, QStringLiteral("Encounter &Provider"), cboPtProvider);
-    header->addRow(new QLabel(QStringLiteral("Encounter Location")), txtLocation);
+    auto* lblLocation = new QLabel(QStringLiteral("Encounter Location"));
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
+    header->addRow(lblLocation, txtLocation);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

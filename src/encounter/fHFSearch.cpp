@@ -54,6 +54,7 @@ TfrmHFSearch::TfrmHFSearch(TComponent* AOwner, QWidget* Parent)
     SetName(QStringLiteral("frmHFSearch"));
     setWindowTitle(QStringLiteral("Other Health Factors"));
     resize(450, 500);
+    lblCat->setObjectName(QStringLiteral("lblCat"));
     cbxSearch->setObjectName(QStringLiteral("cbxSearch"));
     cbxSearch->SetStyle(TQLComboStyle::qlcsSimple);
     cbxSearch->SetPieces(QStringLiteral("2"));
@@ -72,6 +73,7 @@ TfrmHFSearch::TfrmHFSearch(TComponent* AOwner, QWidget* Parent)
     imgLblHealthFactors->Labels(kOpenFolder).SetCaption(QStringLiteral("Open Folder"));
     imgLblHealthFactors->AddLabeledComponent(tvSearch);
     auto* split = new QSplitter(Qt::Vertical, pnlBaseCanvas);
+    split->setObjectName(QStringLiteral("splSearch"));
     split->addWidget(cbxSearch);
     split->addWidget(tvSearch);
     auto* layout = new QVBoxLayout(pnlBaseCanvas);

@@ -103,6 +103,9 @@ TfrmJOVBaseMain::TfrmJOVBaseMain(TComponent* AOwner, const TJOVListPageSettings&
     FTabName = Settings.TabName;
     FSectionTabCount = Settings.SectionTabCount;
     lbSection->setObjectName(QStringLiteral("lbSection"));
+    lblSection->setObjectName(QStringLiteral("lblSection"));
+    lblList->setObjectName(QStringLiteral("lblList"));
+    lblComment->setObjectName(QStringLiteral("lblComment"));
     lbSection->SetPieces(QStringLiteral("3"));
     lbxSection->setObjectName(QStringLiteral("lbxSection"));
     lbxSection->SetPieces(QStringLiteral("2"));

@@ -43,13 +43,18 @@ void SetBox(TQLCheckBox* Box, const TRelatedBox& State) {
 TfraVisitRelated::TfraVisitRelated(QWidget* Parent) : QWidget(Parent), FGroup(new QGroupBox(this)) {
     setObjectName(QStringLiteral("fraVisitRelated"));
     setFocusPolicy(Qt::NoFocus);
+    FGroup->setObjectName(QStringLiteral("gbVisitRelated"));
     FGroup->setTitle(QStringLiteral("Visit Related To"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(FGroup);
     auto* gp = new QGridLayout(FGroup);
-    gp->addWidget(new QLabel(QStringLiteral("Yes"), FGroup), 0, 0);
-    gp->addWidget(new QLabel(QStringLiteral("No"), FGroup), 0, 1);
+    auto* lblYes = new QLabel(QStringLiteral("Yes"), FGroup);
+    lblYes->setObjectName(QStringLiteral("lblYes"));
+    auto* lblNo = new QLabel(QStringLiteral("No"), FGroup);
+    lblNo->setObjectName(QStringLiteral("lblNo"));
+    gp->addWidget(lblYes, 0, 0);
+    gp->addWidget(lblNo, 0, 1);
     int line = 1;
     for (const TQuestionRow& q : kQuestionRows) {
         TRow& row = FRows[q.Question];

@@ -56,6 +56,7 @@ std::vector<QLine> ChainFrameEdges(const QRect& Own, const std::optional<QRect>&
 }
 
 TKW508StaticText::TKW508StaticText(QWidget* Parent) : QFrame(Parent), FLabel(new QLabel(this)) {
+    FLabel->setObjectName(QStringLiteral("Label"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     FLabel->setTextFormat(Qt::PlainText);

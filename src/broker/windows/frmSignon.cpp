@@ -38,16 +38,26 @@ QLabel* ValueLabel(QWidget* Parent, const QString& Value) {
 
 TfrmSignon::TfrmSignon(TCalvane& Broker, ISignonUi& Ui, const TSignonSetup& Setup, QWidget* Parent)
     : TSignonForm(Broker, QStringLiteral("Halvo Sign-on"), Parent), FUi(Ui) {
+    setObjectName(QStringLiteral("frmSignon"));
     accessCode = CodeField(this, QStringLiteral("Access Code"));
+    accessCode->setObjectName(QStringLiteral("accessCode"));
     verifyCode = CodeField(this, QStringLiteral("Verify Code"));
+    verifyCode->setObjectName(QStringLiteral("verifyCode"));
     cbxChangeVerifyCode = new QCheckBox(QStringLiteral("Change Verify Code"), this);
+    cbxChangeVerifyCode->setObjectName(QStringLiteral("cbxChangeVerifyCode"));
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnOk->setDefault(true);
     lblServer = ValueLabel(this, Setup.Server);
+    lblServer->setObjectName(QStringLiteral("lblServer"));
     lblVolume = ValueLabel(this, Setup.Volume);
+    lblVolume->setObjectName(QStringLiteral("lblVolume"));
     lblUCI = ValueLabel(this, Setup.UCI);
+    lblUCI->setObjectName(QStringLiteral("lblUCI"));
     lblPort = ValueLabel(this, Setup.Port);
+    lblPort->setObjectName(QStringLiteral("lblPort"));
 
     auto* server = new QFormLayout;
     server->addRow(QStringLiteral("Server:"), lblServer);

@@ -19,6 +19,15 @@ TrpcConfig::TrpcConfig(const QStringList& ServerLines, QWidget* Parent)
       btnOk(new QPushButton(QStringLiteral("&OK"), this)), btnCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
       btnHelp(new QPushButton(QStringLiteral("&Help"), this)), btnNew(new QPushButton(QStringLiteral("&New"), this)),
       ServerPairs(ServerLines) {
+    setObjectName(QStringLiteral("rpcConfig"));
+    cboServer->setObjectName(QStringLiteral("cboServer"));
+    pnlAddress->setObjectName(QStringLiteral("pnlAddress"));
+    pnlPort->setObjectName(QStringLiteral("pnlPort"));
+    pnlSSHUsername->setObjectName(QStringLiteral("pnlSSHUsername"));
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnNew->setObjectName(QStringLiteral("btnNew"));
     setWindowTitle(QStringLiteral("Connect To"));
     cboServer->setToolTip(QStringLiteral("Choose a Server Name"));
     cboServer->setAccessibleName(QStringLiteral("Server"));
