@@ -1,5 +1,6 @@
 #include "frmEncounter.h"
 
+#include "access/FormClassRegistry.h"
 #include "common/MessageBox.h"
 #include "common/Pieces.h"
 #include "common/ScreenReader.h"
@@ -31,6 +32,12 @@
 #include <cmath>
 
 namespace {
+
+// The location box is named by the label beside it, the tabs by the window's caption.
+const TFormClassRegistration EncounterClass(QStringLiteral("TfrmEncounter"),
+                                            QStringLiteral("(('Component = txtLocation' 'Label = lblLocation')"
+                                                           " ('Component = pgeVisit'"
+                                                           " 'Text = Provider & Location for Current Activities'))"));
 
 const QString kNoLocation = QStringLiteral("< Select a location from the tabs below.... >");
 const QString kVisitFormat = QStringLiteral("mmm dd,yy hh:nn");
