@@ -2,6 +2,8 @@
 
 #include "AccessibilityException.h"
 
+#include "platform/Component.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -12,8 +14,8 @@ bool IsForm(const QWidget* Widget) {
 }
 
 QString NameOrClass(const QWidget* Control) {
-    return Control->objectName().isEmpty() ? QString::fromLatin1(Control->metaObject()->className())
-                                           : Control->objectName();
+    const QString name = ControlName(Control);
+    return name.isEmpty() ? QString::fromLatin1(Control->metaObject()->className()) : name;
 }
 
 // The first control owned by Owner (a form) with the name, depth first, not inside other forms.
@@ -22,7 +24,7 @@ QWidget* FindOwned(QWidget* Owner, const QString& Name) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (!widget)
             continue;
-        if (widget->objectName().compare(Name, Qt::CaseInsensitive) == 0)
+        if (ControlName(widget).compare(Name, Qt::CaseInsensitive) == 0)
             return widget;
         if (!IsForm(widget))
             if (QWidget* inner = FindOwned(widget, Name))
@@ -32,6 +34,13 @@ QWidget* FindOwned(QWidget* Owner, const QString& Name) {
 }
 
 } // namespace
+
+QString ControlName(const QWidget* Control) {
+    if (!Control->objectName().isEmpty())
+        return Control->objectName();
+    const auto* component = dynamic_cast<const TComponent*>(Control);
+    return component ? component->Name() : QString();
+}
 
 QWidget* OwnerForm(const QWidget* Control) {
     for (QWidget* w = Control ? Control->parentWidget() : nullptr; w; w = w->parentWidget())
@@ -51,7 +60,7 @@ QString GetComponentPath(const QWidget* Form, const QWidget* Control) {
     if (!Control)
         throw EKW508AccessibilityException(QStringLiteral("Internal Error - Invalid Component"));
     if (Control == Form)
-        return Control->objectName();
+        return ControlName(Control);
     QStringList names{NameOrClass(Control)};
     for (const QWidget* owner = OwnerForm(Control); owner != Form; owner = OwnerForm(owner)) {
         if (!owner)
@@ -64,7 +73,7 @@ QString GetComponentPath(const QWidget* Form, const QWidget* Control) {
 QWidget* FindComponentByPath(QWidget* Form, const QString& Path) {
     QWidget* current = Form;
     for (const QString& segment : Path.split(u'.', Qt::SkipEmptyParts)) {
-        if (current->objectName().compare(segment, Qt::CaseInsensitive) == 0)
+        if (ControlName(current).compare(segment, Qt::CaseInsensitive) == 0)
             continue;
         current = FindOwned(current, segment);
         if (!current)

@@ -1,3 +1,11 @@
 #include "ControlManagers.h"
 
-void RegisterControlManagers() {}
+#include "ControlRoles.h"
+#include "FamilyManagers.h"
+#include "StandardManagers.h"
+
+void RegisterControlManagers() {
+    RegisterStandardComponentManagers();
+    RegisterQLControl508Managers();
+    RegisterControlRoles();
+}

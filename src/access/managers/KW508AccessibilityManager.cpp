@@ -167,7 +167,9 @@ QString TKW508AccessibilityItem::DisplayName() const {
 TKW508AccessibilityManager::TKW508AccessibilityManager(TComponent* AOwner)
     : TKW508AccessibilityManagerBase(AOwner), FWatcher(std::make_unique<TWatcher>(*this)) {
     EnsureComponentRegistry();
-    RefreshComponents();
+    // A form being built is described once it is whole, by Loaded.
+    if (!AOwner || !AOwner->Loading())
+        RefreshComponents();
 }
 
 TKW508AccessibilityManager::~TKW508AccessibilityManager() {
@@ -373,7 +375,7 @@ std::vector<QWidget*> TKW508AccessibilityManager::DescribedControls() const {
 
 void TKW508AccessibilityManager::RefreshComponents() {
     FWatcher->RefreshScheduled = false;
-    if (!Form() || (Owner() && Owner()->Loading()))
+    if (!Form())
         return;
     std::vector<QWidget*> controls = DescribedControls();
     for (size_t i = FItems.size(); i-- > 0;) {

@@ -262,6 +262,8 @@ void TKWGlobalComponentRegistry::UnregisterComponent(const QWidget* Component) {
 }
 
 void TKWGlobalComponentRegistry::HelperFreed(TComponentHelper* Helper) {
+    if (FDestroying)
+        return; // the helpers go all together
     if (FCurrentHelper == Helper || (FCurrentHelper && FCurrentHelper->FRedirectedHelper == Helper))
         FCurrentHelper = nullptr;
     for (auto& [component, helper] : FComponentRegistry)
