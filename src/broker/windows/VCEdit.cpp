@@ -1,5 +1,7 @@
 #include "VCEdit.h"
 
+#include "FormRows.h"
+
 #include "broker/BrokerError.h"
 #include "broker/Calvane.h"
 #include "broker/SignonCalls.h"
@@ -40,6 +42,7 @@ TfrmVCEdit::TfrmVCEdit(TCalvane& Broker, ISignonUi& Ui, const QString& OldVC, QW
     fields->addRow(QStringLiteral("&Old verify code:"), edtOldVC);
     fields->addRow(QStringLiteral("&New verify code:"), edtNewVC);
     fields->addRow(QStringLiteral("Con&firm new verify code:"), edtConfirmVC);
+    NameRowLabels(fields);
     edtOldVC->setAccessibleName(QStringLiteral("Old verify code"));
     edtNewVC->setAccessibleName(QStringLiteral("New verify code"));
     edtConfirmVC->setAccessibleName(QStringLiteral("Confirm new verify code"));

@@ -1,5 +1,7 @@
 #include "frmAddServer.h"
 
+#include "FormRows.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@ TfrmAddServer::TfrmAddServer(QWidget* Parent)
     fields->addRow(QStringLiteral("Address:"), edtAddress);
     fields->addRow(QStringLiteral("Port Number:"), edtPortNumber);
     fields->addRow(QStringLiteral("SSH Username:"), user);
+    NameRowLabels(fields);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("pnlButtons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,5 +1,7 @@
 #include "frmSignon.h"
 
+#include "FormRows.h"
+
 #include "KOFRichEdit.h"
 
 #include "broker/Signon.h"
@@ -64,9 +66,11 @@ TfrmSignon::TfrmSignon(TCalvane& Broker, ISignonUi& Ui, const TSignonSetup& Setu
     server->addRow(QStringLiteral("Volume:"), lblVolume);
     server->addRow(QStringLiteral("UCI:"), lblUCI);
     server->addRow(QStringLiteral("Port:"), lblPort);
+    NameRowLabels(server);
     auto* codes = new QFormLayout;
     codes->addRow(QStringLiteral("Access Code:"), accessCode);
     codes->addRow(QStringLiteral("Verify Code:"), verifyCode);
+    NameRowLabels(codes);
     codes->addRow(cbxChangeVerifyCode);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(MenuButton());

@@ -1,5 +1,7 @@
 #include "rpcConfig.h"
 
+#include "FormRows.h"
+
 #include "frmAddServer.h"
 
 #include "broker/HostAddress.h"
@@ -36,6 +38,7 @@ TrpcConfig::TrpcConfig(const QStringList& ServerLines, QWidget* Parent)
     panels->addRow(QStringLiteral("Address:"), pnlAddress);
     panels->addRow(QStringLiteral("Port:"), pnlPort);
     panels->addRow(QStringLiteral("SSHUsername:"), pnlSSHUsername);
+    NameRowLabels(panels);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btnOk, btnCancel, btnHelp, btnNew})
         buttons->addWidget(button);
