@@ -3,6 +3,9 @@
 #include "PtSelRules.h"
 
 #include "access/KW508AccessibilityRouter.h"
+#include "access/KW508AccessibilityManagerBase.h"
+#include "access/managers/CaptionListView508Manager.h"
+#include "common/ScreenReader.h"
 #include "common/MessageBox.h"
 #include "controls/ActionButton.h"
 #include "controls/CaptionListView.h"
@@ -262,6 +265,12 @@ void TfrmQV_SelectedPatients::SortByColumn(int Column) {
     }
     Refill(records, data);
     setActionStatus();
+}
+
+void TfrmQV_SelectedPatients::AfterConstruction() {
+    TfrmBase508Form::AfterConstruction();
+    if (ScreenReaderActive())
+        TCaptionListView508Manager::Attach(amgrMain, lvQvPtList, {TManagedType::mtValue, TManagedType::mtItemChange});
 }
 
 void TfrmQV_SelectedPatients::SetFontSize(int NewFontSize) {

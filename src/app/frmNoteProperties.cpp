@@ -4,7 +4,10 @@
 #include "fRptBox.h"
 #include "uSurgery.h"
 
+#include "access/KW508AccessibilityManagerBase.h"
+#include "access/managers/CaptionListView508Manager.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/Pieces.h"
 #include "controls/CaptionListView.h"
 #include "controls/GuardedHandler.h"
@@ -67,6 +70,13 @@ TQLComboBox* NewLongList(const char* Name, const QString& Caption, const QString
 }
 
 } // namespace
+
+void TfrmNoteProperties::AfterConstruction() {
+    TfrmBase508Form::AfterConstruction();
+    if (ScreenReaderActive())
+        for (TCaptionListView* list : {lstRequests, lstSurgery, lvPRF})
+            TCaptionListView508Manager::Attach(amgrMain, list, {TManagedType::mtValue, TManagedType::mtItemChange});
+}
 
 TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
     : TfrmBase508Form(AOwner, Parent),

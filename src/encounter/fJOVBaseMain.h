@@ -2,6 +2,7 @@
 
 #include "fJOVBaseGrid.h"
 
+#include "access/managers/FamilyManagers.h"
 #include "data/rJOVForms.h"
 
 #include <QString>
@@ -84,6 +85,8 @@ public:
     void CleanUp() override;
 
 protected:
+    // The screen reader's managers of the section list and of the grid.
+    void AfterConstruction() override;
     virtual void PrepareNewItemText(QString& Text);
     void ApplySectionTabPositions();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -123,12 +126,13 @@ private:
 };
 
 // The screen reader's view of a list page's section list.
-class TLBSectionManager {
+class TLBSectionManager : public TQLListBox508Manager {
 public:
     explicit TLBSectionManager(TfrmJOVBaseMain& Page) : FPage(Page) {}
-    // Empty when the list's own instructions hold.
-    QString GetItemInstructions() const;
-    QString GetState() const;
+    // The list's own instructions unless the focused section is selected.
+    QString GetItemInstructions(QWidget* Component) override;
+    // Once after each section is chosen; empty otherwise.
+    QString GetState(QWidget* Component) override;
 
 private:
     TfrmJOVBaseMain& FPage;

@@ -9,10 +9,6 @@
 
 namespace {
 
-bool IsForm(const QWidget* Widget) {
-    return Widget->inherits("TForm");
-}
-
 QString NameOrClass(const QWidget* Control) {
     const QString name = ControlName(Control);
     return name.isEmpty() ? QString::fromLatin1(Control->metaObject()->className()) : name;
@@ -34,6 +30,10 @@ QWidget* FindOwned(QWidget* Owner, const QString& Name) {
 }
 
 } // namespace
+
+bool IsForm(const QWidget* Widget) {
+    return Widget->inherits("TForm") || Widget->inherits("Tfrm2006Compatibility");
+}
 
 QString ControlName(const QWidget* Control) {
     if (!Control->objectName().isEmpty())

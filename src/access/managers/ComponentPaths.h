@@ -7,6 +7,8 @@ class QWidget;
 // Controls are the widgets of forms, known by objectName. A control's owner is the nearest form
 // above it (embedded forms included); a form owned by another form is one of its controls.
 
+// A window with an accessibility manager of its own: a form, or a date dialog.
+bool IsForm(const QWidget* Widget);
 // The control's objectName; a form without one goes by its component name.
 QString ControlName(const QWidget* Control);
 // The nearest form above Control; nullptr for a widget on no form.

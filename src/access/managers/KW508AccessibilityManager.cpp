@@ -7,6 +7,7 @@
 #include "access/KW508AccessibilityRouter.h"
 #include "controls/IKWDynamicProperty.h"
 #include "controls/fBase508Form.h"
+#include "controls/frm2006Compatibility.h"
 
 #include <QAbstractItemView>
 #include <QChildEvent>
@@ -366,7 +367,7 @@ std::vector<QWidget*> TKW508AccessibilityManager::DescribedControls() const {
                 continue;
             if (IsNamedControl(widget))
                 controls.push_back(widget);
-            if (!widget->inherits("TForm"))
+            if (!IsForm(widget))
                 pending.push_back(widget);
         }
     }
@@ -395,7 +396,7 @@ void TKW508AccessibilityManager::RefreshComponents() {
         pending.pop_back();
         parent->installEventFilter(FWatcher.get());
         for (QObject* child : parent->children())
-            if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->inherits("TForm"))
+            if (auto* widget = qobject_cast<QWidget*>(child); widget && !IsForm(widget))
                 pending.push_back(widget);
     }
 }
@@ -458,8 +459,11 @@ void TKW508AccessibilityManager::NotifySourceChanged(TKW508AccessibilityItem& It
 }
 
 TKW508AccessibilityManager* ManagerOfControl(const QWidget* Control) {
-    for (const QWidget* w = Control; w; w = OwnerForm(w))
+    for (const QWidget* w = Control; w; w = OwnerForm(w)) {
         if (const auto* form = dynamic_cast<const TfrmBase508Form*>(w))
             return dynamic_cast<TKW508AccessibilityManager*>(form->amgrMain);
+        if (const auto* dialog = dynamic_cast<const Tfrm2006Compatibility*>(w))
+            return dynamic_cast<TKW508AccessibilityManager*>(dialog->amgrMain);
+    }
     return nullptr;
 }

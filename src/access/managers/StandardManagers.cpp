@@ -1,6 +1,9 @@
 #include "StandardManagers.h"
 
+#include "ListViewItemText.h"
+
 #include "controls/CaptionControls.h"
+#include "controls/CaptionListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,4 +173,5 @@ void RegisterStandardComponentManagers() {
     AddManagedClass(std::make_unique<TCustomGrid508Manager>());
     AddManagedClass(std::make_unique<TKW508EditManager>());
     AddManagedClass(std::make_unique<TKW508ComboManager>());
+    AddMSAAListClass(ControlClass<TCaptionListView>("TListView"), &GetListViewItemText);
 }

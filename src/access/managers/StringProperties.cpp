@@ -38,7 +38,7 @@ bool HasStringProperty(const QObject* Control, const QString& Name) {
 }
 
 QString DefaultCaptionProperty(const QWidget* Control) {
-    if (Control->inherits("TForm"))
+    if (Control->isWindow() || Control->inherits("TForm"))
         return QStringLiteral("windowTitle");
     if (qobject_cast<const QGroupBox*>(Control))
         return QStringLiteral("title");

@@ -12,6 +12,7 @@
 #include "controls/QLDateCombo.h"
 #include "controls/QLListBox.h"
 #include "controls/QLStrings.h"
+#include "controls/QLfrmDtTm.h"
 #include "platform/WindowHandles.h"
 
 #include <QApplication>
@@ -242,4 +243,15 @@ TEST_F(Registry, UnregistersAFreedControlSoItsWindowAnswersNoData) {
     delete form->cmdOK;
     Fire(handle, 0x1);
     EXPECT_EQ(Sent(), QStringList{Line(handle, 0x800000, QStringList(7, None))});
+}
+
+TEST_F(Registry, TheDateDialogSpeaksItsTextTable) {
+    TQLfrmDtTm dialog;
+    dialog.show();
+    clock.Advance(500);
+    Fire(dialog.lstHour, 0x1);
+    Fire(dialog.txtTime, 0x1);
+    EXPECT_EQ(Sent(), (QStringList{Line(WindowHandle(dialog.lstHour), 0x1, {QStringLiteral("Hours"), None, None, None, None, None, None}),
+                                   Line(WindowHandle(dialog.txtTime), 0x1, {QStringLiteral("Time selected"), None, None, None, None, None, None})}));
+    EXPECT_EQ(dialog.lstHour->accessibleName(), QStringLiteral("Hours"));
 }

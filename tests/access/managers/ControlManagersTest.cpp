@@ -2,6 +2,7 @@
 
 #include "access/managers/CaptionListView508Manager.h"
 #include "access/managers/FamilyManagers.h"
+#include "access/managers/ListViewItemText.h"
 #include "access/managers/StandardManagers.h"
 #include "controls/CaptionControls.h"
 #include "controls/CaptionListView.h"
@@ -195,4 +196,32 @@ TEST_F(AccessManagerTest, ACaptionListViewManagerSpeaksTheSelectedRowAndKeepsThe
     EXPECT_THROW(TCaptionListView508Manager::Attach(&form->Manager(), nullptr, {}), Exception);
     form.reset();
     EXPECT_EQ(freed, 1);
+}
+
+TEST_F(AccessManagerTest, AListViewItemSpeaksEachShownColumnsHeaderAndCell) {
+    auto form = NewForm<TfrmAccessTest>();
+    TCaptionListView& list = *form->lvItems;
+    list.AddColumn(QStringLiteral("Name"), 80);
+    list.AddColumn(QString(), 40);
+    list.AddColumn(QStringLiteral("Age"), 40);
+    list.SetPieces(QStringLiteral("1,2,3"));
+    list.Add(QStringLiteral("Smith^^42"));
+    const auto text = [&](int Row) {
+        QString spoken = QStringLiteral("stale");
+        GetListViewItemText(&list, Row, spoken);
+        return spoken;
+    };
+    EXPECT_EQ(text(0), QStringLiteral("Name, Smith, blank header, blank, Age, 42,"));
+    EXPECT_EQ(text(1), QString());
+    TColumnList silent;
+    silent.SetColumn(1, false);
+    form->Manager().SetAccessCols(&list, silent);
+    EXPECT_EQ(text(0), QStringLiteral("Name, Smith, blank header, Age, 42,"));
+    list.setColumnHidden(2, true);
+    EXPECT_EQ(text(0), QStringLiteral("Name, Smith, blank header,"));
+    list.setColumnHidden(0, true);
+    EXPECT_EQ(text(0), QStringLiteral("blank header,"));
+    SetListViewImageTexts([](QWidget*, int, int Column) { return Column == 1 ? QStringLiteral("flag") : QString(); });
+    EXPECT_EQ(text(0), QStringLiteral("blank header, flag,"));
+    SetListViewImageTexts({});
 }
