@@ -255,3 +255,13 @@ TEST_F(Registry, TheDateDialogSpeaksItsTextTable) {
                                    Line(WindowHandle(dialog.txtTime), 0x1, {QStringLiteral("Time selected"), None, None, None, None, None, None})}));
     EXPECT_EQ(dialog.lstHour->accessibleName(), QStringLiteral("Hours"));
 }
+
+TEST_F(PlugInAccessTest, TellsThePlugInTheRoleOfEachControlClassInOrder) {
+    QStringList roles;
+    for (const QString& line : plugIn.Calls(QStringLiteral("RegisterCustomBehavior")))
+        if (line.startsWith(QStringLiteral("RegisterCustomBehavior(2,"))
+            && (line.contains(QStringLiteral("\"ListBox\"")) || line.contains(QStringLiteral("\"TreeView\""))))
+            roles.append(line.section(u',', 1, 1));
+    EXPECT_EQ(roles, (QStringList{"\"TQLTreeView\"", "\"TCaptionTreeView\"", "\"TQLListBox\"", "\"TCaptionCheckListBox\"",
+                                  "\"TCaptionStringGrid\"", "\"TCaptionListBox\""}));
+}

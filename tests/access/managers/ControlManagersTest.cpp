@@ -3,6 +3,9 @@
 #include "access/managers/CaptionListView508Manager.h"
 #include "access/managers/FamilyManagers.h"
 #include "access/managers/ListViewItemText.h"
+#include "access/managers/ControlRoles.h"
+#include "controls/KeyClickPanel.h"
+#include "controls/QLDateCombo.h"
 #include "access/managers/StandardManagers.h"
 #include "controls/CaptionControls.h"
 #include "controls/CaptionListView.h"
@@ -224,4 +227,23 @@ TEST_F(AccessManagerTest, AListViewItemSpeaksEachShownColumnsHeaderAndCell) {
     SetListViewImageTexts([](QWidget*, int, int Column) { return Column == 1 ? QStringLiteral("flag") : QString(); });
     EXPECT_EQ(text(0), QStringLiteral("blank header, flag,"));
     SetListViewImageTexts({});
+}
+
+TEST_F(AccessManagerTest, QtGivesTheFamilysPlainWidgetsTheirRolesAndLeavesOthersAlone) {
+    auto form = NewForm<TfrmAccessTest>();
+    auto* panel = new TKeyClickPanel(form->pnlMain);
+    auto* combo = new TQLComboBox(form->pnlMain);
+    auto* date = new TQLDateCombo(form->pnlMain);
+    auto* plain = new QWidget(form->pnlMain);
+    const auto role = [](QWidget* Widget) { return QAccessible::queryAccessibleInterface(Widget)->role(); };
+    EXPECT_EQ(role(panel), QAccessible::Button);
+    EXPECT_EQ(role(combo), QAccessible::ComboBox);
+    EXPECT_EQ(role(date), QAccessible::Grouping);
+    EXPECT_EQ(role(form->pnlMain), QAccessible::Border);
+    EXPECT_EQ(role(plain), QAccessible::Client);
+    EXPECT_EQ(role(form->cmdOK), QAccessible::Button);
+    EXPECT_EQ(role(form->edtName), QAccessible::EditableText);
+    EXPECT_EQ(QtRoleOf(ScreenReaderRoleOf(&combo->EditBox())), QAccessible::EditableText);
+    EXPECT_EQ(ScreenReaderRoleOf(form->lvItems), QStringLiteral("ListView"));
+    EXPECT_EQ(ScreenReaderRoleOf(form->cmdOK), QString());
 }
