@@ -17,7 +17,7 @@ TKW508AccessibilityManagerBase* MakeManager(TComponent* AOwner) {
 
 void InitAccessManagersModule() {
     SetAccessibilityManagerFactory(&MakeManager);
-    ResetMSAAServers();
+    InitMSAASupport();
     RegisterControlManagers();
     InitAccessibleNames();
 }

@@ -1,6 +1,7 @@
 #include "KW508MSAASupport.h"
 
 #include "AccessibilityException.h"
+#include "ListViewItemText.h"
 
 #include "controls/ListViewItems.h"
 #include "controls/QLTreeView.h"
@@ -298,7 +299,19 @@ QString ListViewImageLabel(QWidget* ListView, TKW508ImageListType ImageListType,
     return server ? server->GetImageLabelText(ImageListType, ImageIndex) : QString();
 }
 
+void InitMSAASupport() {
+    ResetMSAAServers();
+    SetListViewImageTexts([](QWidget* ListView, int Row, int Column) {
+        // The program's list views show an image in their first column only.
+        const auto* list = dynamic_cast<const IListViewItems*>(ListView);
+        return list && Column == 0
+                   ? ListViewImageLabel(ListView, TKW508ImageListType::iltSmallImages, list->ItemImageIndex(Row))
+                   : QString();
+    });
+}
+
 void ShutDownMSAAServers() {
+    SetListViewImageTexts({});
     Servers().clear();
     gShutDown = true;
 }

@@ -98,6 +98,9 @@ private:
 TMSAAServer* FindMSAAServer(const QWidget* Component);
 int MSAAServerCount();
 
+// At the start of the run: no servers, and a list view's spoken item text names its item's image
+// through the list view's server.
+void InitMSAASupport();
 // At the end of the run: every server goes, and every attach and detach does nothing afterwards.
 void ShutDownMSAAServers();
 // A fresh start for tests: no servers and not shut down.

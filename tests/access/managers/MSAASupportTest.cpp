@@ -1,5 +1,6 @@
 #include "access/managers/AccessibilityException.h"
 #include "access/managers/KW508MSAASupport.h"
+#include "access/managers/ListViewItemText.h"
 #include "controls/CaptionListView.h"
 #include "controls/QLTreeView.h"
 #include "platform/ImageList.h"
@@ -120,6 +121,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListItemNames, ::testing::ValuesIn(ListCases));
 } // namespace
 
 namespace {
+
+TEST_F(NamesServer, AListViewsSpokenItemTextSaysItsImageLabelAndSkipsAColumnSizedToItsHeader) {
+    InitMSAASupport();
+    TCaptionListView* list = NewList({kName, {"SSN", -2}, kDOB});
+    list->SetSmallImages(&images);
+    list->Add(QStringLiteral("Smith^123^1960"));
+    list->SetItemImageIndex(0, 1);
+    form.show();
+    AttachMSAAImageEvent(list, {TKW508ImageListType::iltSmallImages}, ImageNames(this));
+    AttachMSAAListProc(list, GetListViewItemText);
+    EXPECT_EQ(QtName(list, list->model()->columnCount()), QStringLiteral("Name, Signed Smith, DOB, 1960,"));
+}
 
 TEST_F(NamesServer, AViewAttachedWhileHiddenAnswersFromItsFirstShowing) {
     TCaptionListView* list = NewList({kName});
