@@ -86,6 +86,7 @@ TfrmQV_SelectedPatients::TfrmQV_SelectedPatients(TComponent* AOwner, QWidget* Pa
     lvQvPtList->setObjectName(QStringLiteral("lvQvPtList"));
     pnlTools->setObjectName(QStringLiteral("pnlTools"));
     tbTools->setObjectName(QStringLiteral("tbTools"));
+    lblList->setObjectName(QStringLiteral("lblList"));
     acRemove->setObjectName(QStringLiteral("acRemove"));
     acRemoveAll->setObjectName(QStringLiteral("acRemoveAll"));
     bbRemove->setObjectName(QStringLiteral("bbRemove"));
@@ -120,6 +121,7 @@ TfrmQV_SelectedPatients::TfrmQV_SelectedPatients(TComponent* AOwner, QWidget* Pa
     toolBar->setContentsMargins(0, 0, 0, 0);
     for (QAction* action : {acRemove, acRemoveAll}) {
         auto* button = new QPushButton;
+        button->setObjectName(QStringLiteral("btn") + action->objectName().mid(2));
         FollowAction(button, action);
         toolBar->addWidget(button);
     }

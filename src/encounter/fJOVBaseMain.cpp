@@ -106,6 +106,9 @@ TfrmJOVBaseMain::TfrmJOVBaseMain(TComponent* AOwner, const TJOVListPageSettings&
     FTabName = Settings.TabName;
     FSectionTabCount = Settings.SectionTabCount;
     lbSection->setObjectName(QStringLiteral("lbSection"));
+    lblSection->setObjectName(QStringLiteral("lblSection"));
+    lblList->setObjectName(QStringLiteral("lblList"));
+    lblComment->setObjectName(QStringLiteral("lblComment"));
     lbSection->SetPieces(QStringLiteral("3"));
     lbxSection->setObjectName(QStringLiteral("lbxSection"));
     lbxSection->SetPieces(QStringLiteral("2"));
@@ -117,7 +120,7 @@ TfrmJOVBaseMain::TfrmJOVBaseMain(TComponent* AOwner, const TJOVListPageSettings&
     lblComment->setBuddy(edtComment);
     lstCaptionList->SetPieces(GridPieces(Settings.GridColumns));
     for (int i = 0; i < Settings.GridColumns; ++i)
-        lstCaptionList->AddColumn(QString(), i + 1 == Settings.GridColumns ? 300 : 80);
+        lstCaptionList->AddColumn(Settings.GridCaptions.value(i), i + 1 == Settings.GridColumns ? 300 : 80);
 
     // Sections and check list over the grid, comments under it.
     auto* left = new QVBoxLayout(pnlLeft);

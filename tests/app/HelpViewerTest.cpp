@@ -16,9 +16,9 @@
 
 namespace {
 
-// The help file the program ships, from the source tree.
-const QString ShippedHelpFile =
-    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../help/ZAMRQV.htm");
+// The help file the program ships, from the source tree (named by the build: a compiler cache may
+// make __FILE__ relative).
+const QString ShippedHelpFile = QStringLiteral(SHIPPED_HELP_FILE);
 
 struct TAnchors {
     QStringList Names;

@@ -20,11 +20,14 @@ namespace Tabs = EncounterTabs;
 
 class EncounterFrameTest : public ClinicalSession {
 protected:
+    // The pages work on the editor module's shared objects, as in the program.
     static void SetUpTestSuite() {
         InitBase508FormModule();
         InitAccessManagersModule();
+        InitEncounterFrameModule();
     }
     static void TearDownTestSuite() {
+        FinalizeEncounterFrameModule();
         FinalizeBase508FormModule();
         FinalizeAccessibilityRouter();
     }

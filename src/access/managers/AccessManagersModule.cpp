@@ -3,6 +3,8 @@
 #include "ComponentClasses.h"
 #include "ControlManagers.h"
 #include "KW508AccessibilityManager.h"
+#include "KW508AccessibleNames.h"
+#include "KW508MSAASupport.h"
 #include "KWGlobalComponentRegistry.h"
 
 namespace {
@@ -15,10 +17,14 @@ TKW508AccessibilityManagerBase* MakeManager(TComponent* AOwner) {
 
 void InitAccessManagersModule() {
     SetAccessibilityManagerFactory(&MakeManager);
+    InitMSAASupport();
     RegisterControlManagers();
+    InitAccessibleNames();
 }
 
 void FinalizeAccessManagersModule() {
+    ShutDownMSAAServers();
+    SetCaptionSourceObserver({});
     FreeComponentRegistry();
     FreeClassLists();
     SetAccessibilityManagerFactory(nullptr);

@@ -14,7 +14,7 @@ TListViewImageTexts& ImageTexts() {
 }
 
 int DeclaredWidth(const TCaptionListView& List, int Column) {
-    return List.isColumnHidden(Column) ? 0 : List.columnWidth(Column);
+    return List.isColumnHidden(Column) ? 0 : List.ColumnWidthSetting(Column);
 }
 
 QString Joined(const QString& First, const QString& Second) {
