@@ -1,5 +1,6 @@
 #include "fPtSelDemog.h"
 
+#include "access/FormClassRegistry.h"
 #include "access/KW508AccessibilityRouter.h"
 #include "common/ScreenReader.h"
 #include "controls/uQV_Utils.h"
@@ -18,6 +19,12 @@
 namespace {
 
 const QString kDemographicsSpeech = QStringLiteral("Selected Patient Demographics");
+
+// Neither a label, the panel nor the window has a caption for the memo: it is named by the
+// heading spoken before its text.
+const TFormClassRegistration PtSelDemogClass(QStringLiteral("TfrmPtSelDemog"),
+                                             QStringLiteral("(('Component = Memo' 'Text = ") + kDemographicsSpeech
+                                                 + QStringLiteral("'))"));
 
 QLabel* PlainLabel(const char* Name, const QString& Caption = {}) {
     auto* label = new QLabel(Caption);

@@ -8,6 +8,7 @@
 #include "uQV_Messages.h"
 #include "uWordSpell.h"
 
+#include "access/FormClassRegistry.h"
 #include "common/FontHelpers.h"
 #include "common/MessageBox.h"
 #include "common/ScreenReader.h"
@@ -40,6 +41,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The patient list is named by the label above it.
+const TFormClassRegistration EncounterPageClass(QStringLiteral("TfrmQVEncounter"),
+                                                QStringLiteral("(('Component = lstPatients' 'Label = lblPatients'))"));
 
 constexpr int kWrapColumns = 70;
 

@@ -97,6 +97,7 @@ TMessageDialog::TMessageDialog(const QString& Msg, const QString& Caption, TMsgD
         Buttons = {TMsgDlgBtn::mbOK};
     if (!DefaultButton || !Buttons.contains(*DefaultButton))
         DefaultButton = *Buttons.begin();
+    setObjectName(QStringLiteral("MessageDlg"));
     setWindowTitle(ScreenReader ? Caption + QStringLiteral(" Dialog") : Caption);
 
     auto* textRow = new QHBoxLayout;

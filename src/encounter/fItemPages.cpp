@@ -115,6 +115,7 @@ TfrmJOVItemPage::TfrmJOVItemPage(TComponent* AOwner, const TItemPageKind& Kind, 
     lblSection->setText(Kind.SectionLabel);
     for (int i = 0; i < Kind.Columns.size(); ++i)
         lstCaptionList->model()->setHeaderData(i, Qt::Horizontal, Kind.Columns[i], Qt::DisplayRole);
+    NameListsByTheirCaptions();
     // Wide enough for the longest caption whatever the main window's font.
     pnlGridRight->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Repeat Contradicated")) + 64);
     auto* details = new QVBoxLayout(pnlGridRight);

@@ -121,6 +121,7 @@ TfrmJOVBaseMain::TfrmJOVBaseMain(TComponent* AOwner, const TJOVListPageSettings&
     lstCaptionList->SetPieces(GridPieces(Settings.GridColumns));
     for (int i = 0; i < Settings.GridColumns; ++i)
         lstCaptionList->AddColumn(Settings.GridCaptions.value(i), i + 1 == Settings.GridColumns ? 300 : 80);
+    NameListsByTheirCaptions();
 
     // Sections and check list over the grid, comments under it.
     auto* left = new QVBoxLayout(pnlLeft);
@@ -227,6 +228,7 @@ void TfrmJOVBaseMain::lbSectionClick() {
     FSectionPopulated = true;
     const QString name = Piece(section, u'^', 3);
     lblList->setText(QString(name).replace(u'&', QStringLiteral("&&")));
+    lbxSection->setAccessibleName(name);
     if (name == kProblemListItems)
         FProblems->Assign(codes);
 }
@@ -403,6 +405,13 @@ void TfrmJOVBaseMain::RefreshDetailControls() {
     edtComment->setEnabled(one);
     const TJOVItem* item = one ? GridItem(GridIndex()) : nullptr;
     edtComment->setText(item ? item->Comment() : QString());
+}
+
+void TfrmJOVBaseMain::NameListsByTheirCaptions() {
+    lbSection->setAccessibleName(QString(lblSection->text()).remove(u'&'));
+    const int columns = lstCaptionList->model()->columnCount();
+    if (columns > 0)
+        lstCaptionList->SetCaption(lstCaptionList->model()->headerData(columns - 1, Qt::Horizontal).toString());
 }
 
 void TfrmJOVBaseMain::RefreshGridCaptions() {

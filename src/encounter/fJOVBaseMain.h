@@ -88,6 +88,10 @@ public:
     void CleanUp() override;
 
 protected:
+    // The lists speak as their own defaults and Qt's item views read no buddy: the sections are
+    // named by the label above them, the grid by its last column's caption ("Selected
+    // Procedures"). Again once a page has given its own captions.
+    void NameListsByTheirCaptions();
     // The screen reader's managers of the section list and of the grid.
     void AfterConstruction() override;
     virtual void PrepareNewItemText(QString& Text);

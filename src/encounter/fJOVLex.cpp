@@ -6,6 +6,7 @@
 #include "uLexSearch.h"
 
 #include "access/FormClassRegistry.h"
+#include "access/managers/KW508StaticText.h"
 #include "common/FontHelpers.h"
 #include "common/MessageBox.h"
 #include "common/Pieces.h"
@@ -45,12 +46,18 @@ struct TLexBounds {
 };
 TLexBounds gLexBounds;
 
-QLabel* FocusableLabel(const QString& Text, const QString& Name, QWidget* Parent) {
-    auto* label = new QLabel(Text, Parent);
-    label->setObjectName(Name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFocusPolicy(Qt::TabFocus);
-    return label;
+// A prompt or status line, which a screen-reader user reaches with the Tab key.
+TKW508StaticText* StaticLine(const QString& Text, const QString& Name, QWidget* Parent) {
+    auto* line = new TKW508StaticText(Parent);
+    line->setObjectName(Name);
+    line->SetCaption(Text);
+    return line;
+}
+
+// A status line with nothing to say is no tab stop: it shows only while it has a text.
+void ShowStatus(TKW508StaticText& Line, const QString& Text) {
+    Line.SetCaption(Text);
+    Line.setVisible(!Text.isEmpty());
 }
 
 QPushButton* Button(const QString& Text, const QString& Name, const QString& Hint, QWidget* Parent) {
@@ -71,16 +78,16 @@ QRect MonitorOf(const QWidget& Form) {
 TfrmJOVLex::TfrmJOVLex(TComponent* AOwner, QWidget* Parent)
     : TfrmBase508Form(AOwner, Parent),
       pnlSearch(new QWidget(this)),
-      lblSearch(FocusableLabel(QStringLiteral("Search for Diagnosis:"), QStringLiteral("lblSearch"), pnlSearch)),
+      lblSearch(StaticLine(QStringLiteral("Search for Diagnosis:"), QStringLiteral("lblSearch"), pnlSearch)),
       txtSearch(new QLineEdit(pnlSearch)),
       cmdSearch(Button(QStringLiteral("&Search"), QStringLiteral("cmdSearch"),
                        QStringLiteral("Click to execute the search."), pnlSearch)),
       pnlList(new QWidget(this)),
-      lblSelect(FocusableLabel(QStringLiteral("Select from one of the following items:"), QStringLiteral("lblSelect"),
+      lblSelect(StaticLine(QStringLiteral("Select from one of the following items:"), QStringLiteral("lblSelect"),
                                pnlList)),
       tgfLex(new TTreeGridFrame(pnlList)),
       pnlStatus(new QWidget(pnlList)),
-      lblStatus(FocusableLabel(QString(), QStringLiteral("lblStatus"), pnlStatus)),
+      lblStatus(StaticLine(QString(), QStringLiteral("lblStatus"), pnlStatus)),
       pnlButtons(new QWidget(this)),
       cmdExtendedSearch(
           Button(QStringLiteral("&Extend Search"), QStringLiteral("cmdExtendedSearch"), QString(), pnlButtons)),
@@ -98,11 +105,9 @@ TfrmJOVLex::TfrmJOVLex(TComponent* AOwner, QWidget* Parent)
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setAccessibleName(lblSearch->text());
-    lblSearch->setBuddy(txtSearch);
-    lblSearch->setWordWrap(true);
+    txtSearch->setAccessibleName(lblSearch->Caption());
     lblSelect->hide();
-    lblStatus->setWordWrap(true);
+    lblStatus->hide();
 
     auto* search = new QGridLayout(pnlSearch);
     search->addWidget(lblSearch, 0, 0, 1, 2);
@@ -159,12 +164,12 @@ void TfrmJOVLex::SetApplication(int LexApp) {
     FLexApp = LexApp;
     if (LexApp == kLexDiagnosis) {
         setWindowTitle(QStringLiteral("Lookup Diagnosis"));
-        lblSearch->setText(QStringLiteral("Search for Diagnosis:"));
+        lblSearch->SetCaption(QStringLiteral("Search for Diagnosis:"));
     } else if (LexApp == kLexProcedure) {
         setWindowTitle(QStringLiteral("Lookup Procedure"));
-        lblSearch->setText(QStringLiteral("Search for Procedure:"));
+        lblSearch->SetCaption(QStringLiteral("Search for Procedure:"));
     }
-    txtSearch->setAccessibleName(lblSearch->text());
+    txtSearch->setAccessibleName(lblSearch->Caption());
 }
 
 void TfrmJOVLex::SetDate(TTBDateTime Date) {
@@ -215,7 +220,7 @@ void TfrmJOVLex::showEvent(QShowEvent* Event) {
     tgfLex->SetHorizPanelSpace(8);
     tgfLex->SetVertPanelSpace(4);
     if (!FMessage.isEmpty())
-        lblSearch->setText(FMessage + QStringLiteral("\n\n") + lblSearch->text());
+        lblSearch->SetCaption(FMessage + QStringLiteral("\n\n") + lblSearch->Caption());
     if (!FBoundsRestored)
         CentreOnMonitor(width());
     txtSearch->setFocus();
@@ -251,13 +256,13 @@ void TfrmJOVLex::DoSearch() {
     const QString kind = LexSearchKind(FLexApp, FExtend, FICDVersion);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    lblStatus->setText(LexSearchingStatus(kind, text));
+    ShowStatus(*lblStatus, LexSearchingStatus(kind, text));
     const QString upper = text.toUpper();
     const int count = CodeUsageFrequency(upper);
     if (count > kLexMaxMatches) {
         ShowMessageBox(LexRefineSearchText(text, count), QStringLiteral("Refine Search"), MB_OK | MB_ICONINFORMATION);
-        lblStatus->clear();
-        tgfLex->lblStatus->clear();
+        ShowStatus(*lblStatus, {});
+        tgfLex->lblStatus->SetCaption({});
         tgfLex->lblStatus->hide();
         return;
     }
@@ -298,8 +303,8 @@ void TfrmJOVLex::DoSearch() {
         tgfLex->Clear();
         tgfLex->setEnabled(false);
     }
-    lblStatus->setText(status);
-    tgfLex->lblStatus->setText(status);
+    ShowStatus(*lblStatus, status);
+    tgfLex->lblStatus->SetCaption(status);
     tgfLex->lblStatus->setVisible(!tgfLex->SelectedNode());
     if (FExtend)
         tgfLex->SetShowTargetCode(false);

@@ -7,6 +7,7 @@
 #include <exception>
 
 class QLabel;
+class TKW508StaticText;
 class QLineEdit;
 class QPushButton;
 class TLexTreeNode;
@@ -21,14 +22,14 @@ public:
     explicit TfrmJOVLex(TComponent* AOwner, QWidget* Parent = nullptr);
 
     QWidget* const pnlSearch;
-    QLabel* const lblSearch;
+    TKW508StaticText* const lblSearch;
     QLineEdit* const txtSearch;
     QPushButton* const cmdSearch;
     QWidget* const pnlList;
-    QLabel* const lblSelect;
+    TKW508StaticText* const lblSelect;
     TTreeGridFrame* const tgfLex;
     QWidget* const pnlStatus;
-    QLabel* const lblStatus;
+    TKW508StaticText* const lblStatus;
     QWidget* const pnlButtons;
     QPushButton* const cmdExtendedSearch;
     QPushButton* const cmdOK;

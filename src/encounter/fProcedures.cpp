@@ -117,6 +117,7 @@ TfrmProcedures::TfrmProcedures(TComponent* AOwner, QWidget* Parent)
     const QStringList columns{QStringLiteral("Quantity"), QStringLiteral("Selected Procedures")};
     for (int i = 0; i < columns.size(); ++i)
         lstCaptionList->model()->setHeaderData(i, Qt::Horizontal, columns[i], Qt::DisplayRole);
+    NameListsByTheirCaptions();
 
     // The modifiers sit right of the check list, behind their own splitter.
     auto* modifiers = new QVBoxLayout(pnlModifiers);

@@ -1,5 +1,6 @@
 #include "fTreeGridFrame.h"
 
+#include "access/managers/KW508StaticText.h"
 #include "common/TextHelpers.h"
 #include "controls/CaptionControls.h"
 
@@ -64,7 +65,7 @@ TTreeGridFrame::TTreeGridFrame(QWidget* Parent)
       pnlDesc(MakeRow(pnlHint, QStringLiteral("pnlDesc"), pnlDescText, mmoDesc)),
       pnlCode(MakeRow(pnlHint, QStringLiteral("pnlCode"), pnlCodeSys, mmoCode)),
       pnlTarget(MakeRow(pnlHint, QStringLiteral("pnlTarget"), pnlTargetCodeSys, mmoTargetCode)),
-      lblStatus(new QLabel(this)) {
+      lblStatus(new TKW508StaticText(this)) {
     setObjectName(QStringLiteral("tgfLex"));
     setFocusPolicy(Qt::StrongFocus);
     tv->setObjectName(QStringLiteral("tv"));
@@ -93,7 +94,8 @@ TTreeGridFrame::TTreeGridFrame(QWidget* Parent)
     hint->addWidget(pnlCode);
     hint->addWidget(pnlTarget);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setFocusPolicy(Qt::TabFocus);
+    // Shown once there is a status to tell.
+    lblStatus->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pnlTop);

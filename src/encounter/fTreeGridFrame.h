@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLabel;
+class TKW508StaticText;
 class TCaptionMemo;
 
 // A node of the code search's result tree.
@@ -67,7 +68,7 @@ public:
     QWidget* const pnlDesc;
     QWidget* const pnlCode;
     QWidget* const pnlTarget;
-    QLabel* const lblStatus;
+    TKW508StaticText* const lblStatus;
 
     // The tree becomes the forest; a node's sub-terms replace its children.
     void Fill(const std::vector<TLexReplyNode>& Nodes);

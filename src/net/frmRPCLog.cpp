@@ -157,6 +157,8 @@ QWidget* TfrmRPCLog::BuildListPane() {
 
     lvRPCs = new QTreeWidget(pane);
     lvRPCs->setObjectName(QStringLiteral("lvRPCs"));
+    // No label beside the list: the window's caption names it.
+    lvRPCs->setAccessibleName(windowTitle());
     lvRPCs->setHeaderLabels({QStringLiteral("Flag"), QStringLiteral("RPC Name"), QStringLiteral("Duration"),
                              QStringLiteral("Start")});
     lvRPCs->setColumnWidth(colFlag, 0);
@@ -201,6 +203,7 @@ QWidget* TfrmRPCLog::BuildRecordPane() {
 
     reRecord = new QTextEdit(pane);
     reRecord->setObjectName(QStringLiteral("reRecord"));
+    reRecord->setAccessibleName(lblLastRecord->text());
     reRecord->setReadOnly(true);
     reRecord->setAcceptRichText(false);
     reRecord->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -298,6 +301,12 @@ void TfrmRPCLog::BuildMenuAndToolBar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
     toolBar->addActions({actAlignLeft, actAlignRight});
+    // The buttons and separators the tool bar made for its actions are named after them.
+    int separators = 0;
+    for (QAction* action : toolBar->actions())
+        if (QWidget* widget = toolBar->widgetForAction(action); widget && widget->objectName().isEmpty())
+            widget->setObjectName(action->isSeparator() ? QStringLiteral("sep%1").arg(++separators)
+                                                        : QStringLiteral("btn") + action->objectName().mid(3));
     auto* lblRetained = new QLabel(QStringLiteral("&Retained"), toolBar);
     lblRetained->setObjectName(QStringLiteral("lblRetained"));
     cboLimit = new QComboBox(toolBar);
@@ -381,6 +390,7 @@ void TfrmRPCLog::ShowSelected() {
         Highlight();
         lblLastRecord->setText(row == 0 ? QStringLiteral("Last Record")
                                         : QStringLiteral("Last Record minus %1").arg(row));
+        reRecord->setAccessibleName(lblLastRecord->text());
     }
     lblLastRecord->setVisible(row >= 0);
     actPrev->setEnabled(row >= 0 && row < count - 1);

@@ -8,6 +8,7 @@
 #include "encounter/fJOVLex.h"
 #include "encounter/fTreeGridFrame.h"
 
+#include "access/managers/KW508StaticText.h"
 #include "controls/CaptionListView.h"
 #include "data/JOVItems.h"
 #include "data/rJOV.h"
@@ -57,7 +58,7 @@ TEST_F(LexiconDialog, FiveThousandMatchesAreShownAndOneMoreAsksToRefine) {
     TModalWindowAnswers<TfrmJOVLex> dialog({[&](TfrmJOVLex& Dialog) {
         Search(Dialog, "generated lexicon term alpha");
         shown = Dialog.tgfLex->tv->topLevelItemCount();
-        status = Dialog.lblStatus->text();
+        status = Dialog.lblStatus->Caption();
         Search(Dialog, "generated lexicon term beta");
         boxes = Boxes;
         Dialog.cmdCancel->click();
@@ -83,7 +84,7 @@ TEST_F(LexiconDialog, ADiagnosisWithoutAConceptGoesStraightToTheICDSearchAndANum
         Search(Dialog, "bereavement");
         calls = CallsSince(mark);
         found = TopTexts(Dialog);
-        status = Dialog.lblStatus->text();
+        status = Dialog.lblStatus->Caption();
         extendAfterICD = Offered(Dialog.cmdExtendedSearch);
         Search(Dialog, "diabetes");
         extendForWords = Offered(Dialog.cmdExtendedSearch);

@@ -1,6 +1,7 @@
 #include "ControlRoles.h"
 
 #include "ComponentClasses.h"
+#include "KW508StaticText.h"
 
 #include "access/KW508AccessibilityRouter.h"
 #include "controls/CaptionControls.h"
@@ -67,7 +68,7 @@ const std::vector<TRole>& Roles() {
         {NameOnly("TQLDateRangeDlg"), QStringLiteral("Dialog")},
         {ControlClass<TQLfrmDtTm>("TQLfrmDtTm"), QStringLiteral("Dialog")},
         {NameOnly("TListView"), QStringLiteral("ListView")},
-        {NameOnly("TKW508StaticText"), QStringLiteral("StaticText")},
+        {ControlClass<TKW508StaticText>("TKW508StaticText"), QStringLiteral("StaticText")},
     };
     return roles;
 }
@@ -110,7 +111,8 @@ QAccessible::Role QtRoleOf(const QString& ScreenReaderRole) {
         {QStringLiteral("StaticText"), QAccessible::StaticText},
         {QStringLiteral("ComboBox"), QAccessible::ComboBox},
         {QStringLiteral("ListBox"), QAccessible::List},
-        {QStringLiteral("ListView"), QAccessible::List},
+        // The list views are Qt tree views with columns, which Qt's own interface reads as trees.
+        {QStringLiteral("ListView"), QAccessible::Tree},
         {QStringLiteral("Dialog"), QAccessible::Dialog},
     };
     return roles.value(ScreenReaderRole, QAccessible::NoRole);

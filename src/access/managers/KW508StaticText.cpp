@@ -103,6 +103,11 @@ void TKW508StaticText::SizeToLabel() {
     FLabel->adjustSize();
     resize(FLabel->width() + 2, FLabel->height() + 2);
     FLabel->setGeometry(rect());
+    updateGeometry();
+}
+
+QSize TKW508StaticText::sizeHint() const {
+    return FLabel->sizeHint() + QSize(2, 2);
 }
 
 void TKW508StaticText::UpdateAccessibleName() {

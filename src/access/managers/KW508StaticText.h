@@ -54,6 +54,8 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    // A layout gives the control its label's size.
+    QSize sizeHint() const override;
     void resizeEvent(QResizeEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;

@@ -1,5 +1,7 @@
 #include "SelDivForm.h"
 
+#include "FormRows.h"
+
 #include "broker/SignonUi.h"
 #include "broker/wire/KOFCipher.h"
 
@@ -34,6 +36,7 @@ TSelDivForm::TSelDivForm(const QStringList& Divisions, ISignonUi& Ui, QWidget* P
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
     ok->setDefault(true);
+    NameButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &TSelDivForm::Choose);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {

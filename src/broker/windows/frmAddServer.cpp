@@ -29,8 +29,12 @@ TfrmAddServer::TfrmAddServer(QWidget* Parent)
     fields->addRow(QStringLiteral("Port Number:"), edtPortNumber);
     fields->addRow(QStringLiteral("SSH Username:"), user);
     NameRowLabels(fields);
+    // The row's field is a layout, so its label has no buddy of its own yet.
+    if (auto* label = qobject_cast<QLabel*>(fields->labelForField(user)))
+        label->setBuddy(edtSSHusername);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("pnlButtons"));
+    NameButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "frmErrMsg.h"
 
+#include "FormRows.h"
+
 #include "platform/Exception.h"
 
 #include <QDialogButtonBox>
@@ -14,11 +16,14 @@ TfrmErrMsg::TfrmErrMsg(QWidget* Parent) : QDialog(Parent), mmoErrorMessage(new Q
     mmoErrorMessage->setObjectName(QStringLiteral("mmoErrorMessage"));
     setWindowTitle(QStringLiteral("Error Encountered"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // No label beside it: the window's caption names it.
+    mmoErrorMessage->setAccessibleName(windowTitle());
     mmoErrorMessage->setReadOnly(true);
     mmoErrorMessage->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     mmoErrorMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setObjectName(QStringLiteral("pnlButtons"));
+    NameButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mmoErrorMessage);

@@ -1,5 +1,7 @@
 #include "frmSSHPrompt.h"
 
+#include "FormRows.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@ TfrmSSHPrompt::TfrmSSHPrompt(const QString& Caption, const QStringList& Instruct
     layout->addWidget(edtAnswer);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->setObjectName(QStringLiteral("pnlButtons"));
+    NameButtons(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     edtAnswer->setFocus();
