@@ -31,7 +31,16 @@ TAppExcept::TAppExcept(QWidget* AOwner, const QString& Message, bool WithEmail, 
       btnCustom(new QPushButton(CustomCaption)) {
     setWindowTitle(QStringLiteral("Error Dialog"));
     setObjectName(QStringLiteral("AppExcept"));
+    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblClickHere->setObjectName(QStringLiteral("lblClickHere"));
+    memDetails->setObjectName(QStringLiteral("memDetails"));
+    btnLogToFile->setObjectName(QStringLiteral("btnLogToFile"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnLogToEmail->setObjectName(QStringLiteral("btnLogToEmail"));
+    btnCustom->setObjectName(QStringLiteral("btnCustom"));
     auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("pnlHeader"));
     header->setAutoFillBackground(true);
     QPalette white = header->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -39,6 +48,7 @@ TAppExcept::TAppExcept(QWidget* AOwner, const QString& Message, bool WithEmail, 
     header->setPalette(white);
     auto* headerLayout = new QHBoxLayout(header);
     auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("imgIcon"));
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     headerLayout->addWidget(icon);
     QFont larger = lblHeading->font();

@@ -47,10 +47,15 @@ TDebugReportDialog::TDebugReportDialog()
       btnCancel(new QPushButton(QStringLiteral("Cancel"))) {
     setWindowTitle(QStringLiteral("ZAMR Error Log"));
     setObjectName(QStringLiteral("DebugReport"));
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblText->setObjectName(QStringLiteral("lblText"));
+    Progress->setObjectName(QStringLiteral("Progress"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     QFont larger = lblTitle->font();
     larger.setBold(true);
     lblTitle->setFont(larger);
     auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("imgIcon"));
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     // A marquee: no position to show until the report ends.
     Progress->setRange(0, 0);

@@ -1,6 +1,7 @@
 #include "fQV_Debug.h"
 
 #include "common/Inspectable.h"
+#include "common/ToolBarNames.h"
 #include "controls/uQV_Utils.h"
 
 #include <QAction>
@@ -101,6 +102,8 @@ TfrmDebug::TfrmDebug(TComponent* AOwner)
     rightBar->addAction(acGetTypes);
     rightBar->addSeparator();
     rightBar->addAction(acViewText);
+    NameToolBarButtons(leftBar);
+    NameToolBarButtons(rightBar);
     auto* topBar = new QWidget;
     topBar->setObjectName(QStringLiteral("pnlTop"));
     topBar->setFixedHeight(30);

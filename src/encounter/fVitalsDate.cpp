@@ -22,6 +22,10 @@ TfrmVitalsDate::TfrmVitalsDate(TComponent* AOwner)
     setWindowTitle(QStringLiteral("Vitals Date & Time"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dteVitals->setObjectName(QStringLiteral("dteVitals"));
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    btnNow->setObjectName(QStringLiteral("btnNow"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     dteVitals->SetRequireTime(true);
     lblDate->setBuddy(dteVitals);
     btnOK->setDefault(true);

@@ -8,6 +8,7 @@
 #include "SideBySide.h"
 
 #include "common/MessageBox.h"
+#include "common/ToolBarNames.h"
 #include "platform/Exception.h"
 #include "platform/Screen.h"
 #include "platform/VersionResource.h"
@@ -301,12 +302,7 @@ void TfrmRPCLog::BuildMenuAndToolBar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
     toolBar->addActions({actAlignLeft, actAlignRight});
-    // The buttons and separators the tool bar made for its actions are named after them.
-    int separators = 0;
-    for (QAction* action : toolBar->actions())
-        if (QWidget* widget = toolBar->widgetForAction(action); widget && widget->objectName().isEmpty())
-            widget->setObjectName(action->isSeparator() ? QStringLiteral("sep%1").arg(++separators)
-                                                        : QStringLiteral("btn") + action->objectName().mid(3));
+    NameToolBarButtons(toolBar);
     auto* lblRetained = new QLabel(QStringLiteral("&Retained"), toolBar);
     lblRetained->setObjectName(QStringLiteral("lblRetained"));
     cboLimit = new QComboBox(toolBar);

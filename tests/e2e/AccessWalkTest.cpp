@@ -40,9 +40,20 @@
 #include "broker/windows/frmSignonMsg.h"
 #include "broker/windows/rpcConfig.h"
 #include "common/MessageDialog.h"
+#include "data/Encounter.h"
+#include "diag/AppExcept.h"
+#include "diag/fDebugReport.h"
+#include "diag/fQV_Debug.h"
+#include "data/JOVData.h"
+#include "data/oQV_PtData.h"
 #include "data/rJOV.h"
+#include "data/uCore.h"
 #include "common/ScreenReader.h"
+#include "app/fDupPts.h"
 #include "controls/QLComboBox.h"
+#include "controls/QLfrmDateRange.h"
+#include "controls/QLfrmDtTm.h"
+#include "encounter/fVitalsDate.h"
 #include "controls/fQV_Wait.h"
 #include "encounter/fEncounterFrame.h"
 #include "encounter/fHFSearch.h"
@@ -79,6 +90,8 @@ namespace {
 
 // The day the server's clock is set to: a day the code search looks up in ICD-10.
 constexpr double kToday = 3261221.1;
+// The demo clinic whose visits take GAF scores.
+constexpr qint64 kMentalHealthClinic = 2002;
 
 // The bases never shown alone.
 const QStringList kExemptClasses = {"TfrmBase508Form", "TfrmBase508Dialog", "TfrmPage",
@@ -301,6 +314,16 @@ AccessWalk::TOpener Modal(const char* Name, std::function<void(AccessWalk& Walk,
             }};
 }
 
+// Each page the editor shows, and the editor once more on the page it ends on.
+void VisitEveryPage(TfrmEncounterFrame& Frame, const AccessWalk::TVisit& Visit) {
+    for (TfrmJOVBase* page : Frame.findChildren<TfrmJOVBase*>())
+        if (Frame.PageShown(page)) {
+            Frame.SwitchToPage(page);
+            Visit(Frame);
+        }
+    Visit(Frame);
+}
+
 FakeSignonUi& SignonUi() {
     static FakeSignonUi ui;
     return ui;
@@ -334,14 +357,21 @@ const std::vector<AccessWalk::TOpener>& AccessWalk::Openers() {
                 Visit(*Walk.mainFrame);
                 notes.actNewEncounter->trigger();
             },
-            [](TfrmEncounterFrame& Frame, const TVisit& Visit) {
-                for (TfrmJOVBase* page : Frame.findChildren<TfrmJOVBase*>())
-                    if (Frame.PageShown(page)) {
-                        Frame.SwitchToPage(page);
-                        Visit(Frame);
-                    }
-                Visit(Frame);
-            }),
+            &VisitEveryPage),
+        // The pages group mode leaves out, at the clinic whose visits take GAF scores.
+        Modal<TfrmEncounterFrame>(
+            "TfrmEncounterFrame, one patient",
+            [](AccessWalk&, const TVisit&) {
+                TPatient* const group = std::exchange(Patient, &SelectedPatients.front()->Patient());
+                const qint64 groupLocation = Encounter->Location();
+                Encounter->SetLocation(kMentalHealthClinic);
+                TJOVData one;
+                one.SetUseEncounter(true);
+                EditEncounter(one, false);
+                Encounter->SetLocation(groupLocation);
+                Patient = group;
+            },
+            &VisitEveryPage),
         Shown<TfrmAbout>("TfrmAbout"),
         Shown<TfrmAddlSigners>("TfrmAddlSigners"),
         Shown<TfrmEncounter>("TfrmEncounter"),
@@ -384,6 +414,18 @@ const std::vector<AccessWalk::TOpener>& AccessWalk::Openers() {
              Visit(*window);
              window->Free();
          }},
+        Shown<TfrmVitalsDate>("TfrmVitalsDate"),
+        Shown<TfrmDupPts>("TfrmDupPts"),
+        // The date dialogs, made as their components' Execute makes them.
+        Dialog<TQLfrmDtTm>("TQLfrmDtTm", [] { return std::make_unique<TQLfrmDtTm>(); }),
+        Dialog<TQLfrmDateRange>("TQLfrmDateRange", [] { return std::make_unique<TQLfrmDateRange>(); }),
+        Shown<TfrmDebug>("TfrmDebug"),
+        // The crash logger's windows.
+        Dialog<TAppExcept>("TAppExcept", [] {
+            return std::make_unique<TAppExcept>(nullptr, QStringLiteral("Access violation"), true, QString(),
+                                                std::function<void()>());
+        }),
+        Dialog<TDebugReportDialog>("TDebugReportDialog", [] { return std::make_unique<TDebugReportDialog>(); }),
         Dialog<TMessageDialog>("TMessageDialog", [] {
             return std::make_unique<TMessageDialog>(QStringLiteral("Save the note?"), QStringLiteral("Quorvel"),
                                                     TMsgDlgType::mtConfirmation, TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, std::nullopt, true);
