@@ -1,9 +1,8 @@
 // The selection page under a screen reader: what it speaks, heard through the recording plug-in.
 #include "MainFrameSession.h"
-#include "access/RecordingPlugIn.h"
+#include "access/ServedPlugIn.h"
 
 #include "access/KW508AccessibilityRouter.h"
-#include "access/KW508ScreenReaderDLLLinker.h"
 #include "app/fPtSelDemog.h"
 #include "app/fQV_PtSel.h"
 #include "app/fQV_SelectedPatients.h"
@@ -11,13 +10,11 @@
 #include "controls/CaptionListView.h"
 #include "controls/QLComboBox.h"
 #include "data/oQV_PtData.h"
-#include "platform/Registry.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -26,19 +23,12 @@ class PtSelSpeech : public MainFrameSession {
 protected:
     static void SetUpTestSuite() {
         MainFrameSession::SetUpTestSuite();
-        plugIn = std::make_unique<TRecordingPlugIn>();
-        shared = std::make_unique<QTemporaryDir>();
-        TRecordingPlugIn::Install(shared->path());
-        RegWrite(TRegRoot::HKEY_LOCAL_MACHINE, SharedFilesKey, SharedFilesValue, shared->path());
-        SetScreenReaderDecision(true);
-        // Decided afresh on the next question, now that a reader and its plug-in are there.
-        FinalizeAccessibilityRouter();
+        served = std::make_unique<TServedPlugIn>();
+        plugIn = &served->PlugIn();
     }
     static void TearDownTestSuite() {
-        FinalizeAccessibilityRouter();
-        SetScreenReaderDecision(std::nullopt);
-        plugIn.reset();
-        shared.reset();
+        plugIn = nullptr;
+        served.reset();
         MainFrameSession::TearDownTestSuite();
     }
     void SetUp() override {
@@ -62,8 +52,8 @@ protected:
         return false;
     }
 
-    static inline std::unique_ptr<TRecordingPlugIn> plugIn;
-    static inline std::unique_ptr<QTemporaryDir> shared;
+    static inline std::unique_ptr<TServedPlugIn> served;
+    static inline TRecordingPlugIn* plugIn = nullptr;
     TfrmQVMainFrame* main = nullptr;
     TfrmQVPtSel* page = nullptr;
 };

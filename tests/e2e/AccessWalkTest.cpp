@@ -4,7 +4,7 @@
 // and no plug-in (as under Orca).
 #include "app/MainFrameSession.h"
 #include "app/ModalAnswers.h"
-#include "access/RecordingPlugIn.h"
+#include "access/ServedPlugIn.h"
 #include "broker/FakeSignonUi.h"
 
 #include "access/FormClassRegistry.h"
@@ -65,7 +65,6 @@
 #include "net/ServerDates.h"
 #include "net/SharedCalvane.h"
 #include "net/frmRPCLog.h"
-#include "platform/Registry.h"
 #include "platform/WindowHandles.h"
 
 #include <QAbstractScrollArea>
@@ -79,7 +78,6 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -169,21 +167,20 @@ protected:
         RemoteCall("XTEST SET CLOCK", {QString::number(kToday, 'f', 1)});
         ResetServerClockCache();
         if (WithPlugIn) {
-            plugIn = std::make_unique<TRecordingPlugIn>();
-            shared = std::make_unique<QTemporaryDir>();
-            TRecordingPlugIn::Install(shared->path());
-            RegWrite(TRegRoot::HKEY_LOCAL_MACHINE, SharedFilesKey, SharedFilesValue, shared->path());
+            served = std::make_unique<TServedPlugIn>();
+            plugIn = &served->PlugIn();
+        } else {
+            // As the program starts with the switch; the router decides afresh on its next question.
+            SetScreenReaderDecision(DecideScreenReaderActive({QStringLiteral("/FORCEJAWS")}, {}));
+            FinalizeAccessibilityRouter();
         }
-        SetScreenReaderDecision(DecideScreenReaderActive({QStringLiteral("/FORCEJAWS")}, {}));
-        // Decided afresh on the next question, now that the reader (and its plug-in) are there.
-        FinalizeAccessibilityRouter();
     }
     static void TearDownTestSuite() {
         FinalizeEncounterFrameModule();
+        plugIn = nullptr;
+        served.reset();
         FinalizeAccessibilityRouter();
         SetScreenReaderDecision(std::nullopt);
-        plugIn.reset();
-        shared.reset();
         MainFrameSession::TearDownTestSuite();
     }
 
@@ -269,8 +266,9 @@ protected:
         EXPECT_TRUE(namesItself) << where << " answers neither caption nor value";
     }
 
-    static inline std::unique_ptr<TRecordingPlugIn> plugIn;
-    static inline std::unique_ptr<QTemporaryDir> shared;
+    static inline std::unique_ptr<TServedPlugIn> served;
+    // The served plug-in's; none in the forced walk.
+    static inline TRecordingPlugIn* plugIn = nullptr;
     std::set<QString> walkedClasses;
     QString opened;
 };
