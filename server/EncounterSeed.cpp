@@ -164,6 +164,16 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
         if (o.contains(QStringLiteral("inactiveProviders")))
             seed.InactiveProviders =
                 Iens(o.value(QStringLiteral("inactiveProviders")), where + QStringLiteral(".inactiveProviders"));
+        const QString gafWhere = where + QStringLiteral(".gafScores");
+        const QStringList gafScores =
+            o.contains(QStringLiteral("gafScores")) ? Lines(o.value(QStringLiteral("gafScores")), gafWhere) : QStringList();
+        for (const QString& line : gafScores) {
+            const QStringList pieces = line.split(u'^');
+            if (pieces.size() != 5 || pieces[0].toLongLong() <= 0 || pieces[1].toInt() < 1 || pieces[1].toInt() > 100 ||
+                pieces[3].toLongLong() <= 0)
+                throw BadEntry{gafWhere + QStringLiteral(" must hold DFN^score^date^staff^comment lines")};
+            seed.GafScores += pieces;
+        }
         return seed;
     } catch (const BadEntry& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));
@@ -195,5 +205,8 @@ void EncounterSeed::ApplyTo(HalvoStore& store) const {
             encounter.AddLexiconTerms(application, lines);
         for (qint64 duz : InactiveProviders)
             encounter.SetInactiveProvider(duz);
+        for (const QStringList& gaf : GafScores)
+            encounter.AddGafScore(gaf[0].toLongLong(), gaf[1].toInt(), gaf[2], gaf[3].toLongLong(), gaf[3].toLongLong(),
+                                  gaf[4]);
     });
 }

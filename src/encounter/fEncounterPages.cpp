@@ -2,8 +2,6 @@
 
 #include "fEncounterFrame.h"
 
-TfrmEncVitals* frmEncVitals = nullptr;
-TfrmGAF* frmGAF = nullptr;
 TfrmProcedures* frmProcedures = nullptr;
 TfrmJOVItemPage* frmImmunizations = nullptr;
 TfrmJOVItemPage* frmSkinTests = nullptr;
@@ -26,18 +24,6 @@ TfrmJOVBase* MakeItemPage(QWidget* Parent, const TItemPageKind& Kind) {
 }
 
 } // namespace
-
-TfrmEncVitals::TfrmEncVitals(TComponent* AOwner, QWidget* Parent) : TfrmJOVBase(AOwner, Parent) {
-    SetName(QStringLiteral("frmEncVitals"));
-    setWindowTitle(QStringLiteral("Vitals"));
-    FTabName = EncounterTabs::Vitals;
-}
-
-TfrmGAF::TfrmGAF(TComponent* AOwner, QWidget* Parent) : TfrmJOVBase(AOwner, Parent) {
-    SetName(QStringLiteral("frmGAF"));
-    setWindowTitle(QStringLiteral("frmGAF"));
-    FTabName = EncounterTabs::GAF;
-}
 
 const std::vector<TEncounterPageMaker>& EncounterPageMakers() {
     static const std::vector<TEncounterPageMaker> makers{
