@@ -33,6 +33,15 @@ struct EncounterSeed {
     QList<QPair<QString, QStringList>> CodeSets; // code set, code^name lines
     QList<QPair<qint64, QStringList>> Problems;
     QList<QPair<QString, QStringList>> Lexicon;
+    // "lexiconSubTerms" (each an "application", the code of the term they are "under", its
+    // "lines") and "lexiconFamilies" (each an "application", a "text" numbered 1 to "count" from
+    // VUID "firstVUID", with a "codeSystem" and "code"), which make searches of a known size.
+    struct SubTerms {
+        QString Application;
+        QString Under;
+        QStringList Lines;
+    };
+    QList<SubTerms> LexiconSubTerms;
     QList<qint64> InactiveProviders;
     QList<QStringList> GafScores; // the pieces of each line
 

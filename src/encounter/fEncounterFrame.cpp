@@ -5,6 +5,7 @@
 #include "fJOVBase.h"
 #include "fJOVProvider.h"
 #include "fVisitRelated.h"
+#include "uFailureCapture.h"
 #include "uGroupSave.h"
 
 #include "access/FormClassRegistry.h"
@@ -466,28 +467,6 @@ struct TEditorWindow {
     }
 };
 
-// While the window is shown, a failure of any of its handlers ends it and is kept for the caller
-// of the editor, instead of being shown where it happened.
-class TFailureCapture {
-public:
-    explicit TFailureCapture(TfrmEncounterFrame& Frame) : FApp(Application()) {
-        if (!FApp)
-            return;
-        FSaved = FApp->OnException;
-        FApp->OnException = [&Frame](QObject*, std::exception_ptr E) { Frame.Fail(E); };
-    }
-    ~TFailureCapture() {
-        if (FApp)
-            FApp->OnException = FSaved;
-    }
-    TFailureCapture(const TFailureCapture&) = delete;
-    TFailureCapture& operator=(const TFailureCapture&) = delete;
-
-private:
-    TApplication* FApp;
-    TApplication::TExceptionEvent FSaved;
-};
-
 } // namespace
 
 TJOVData& EncounterData() {
@@ -546,7 +525,7 @@ bool EditEncounter(TJOVData& JOVData, bool GroupMode) {
         frame.SetFormFonts();
         int result = mrNone;
         {
-            const TFailureCapture capture(frame);
+            const TFailureCapture capture([&frame](std::exception_ptr E) { frame.Fail(E); });
             result = frame.ShowModal();
         }
         failure = frame.Failure();

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The help file the program ships, from the source tree.
-const QString ShippedHelpFile =
-    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../help/ZAMRQV.htm");
+// The help file the program ships, from the source tree. Not from __FILE__: a compiler cache may
+// make that path relative to the build folder.
+const QString ShippedHelpFile = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../help/ZAMRQV.htm");
 
 struct TAnchors {
     QStringList Names;
