@@ -22,7 +22,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -41,9 +40,7 @@ void WalkTheRoad(TfrmQVMainFrame& Main) {
     notes->memCommNote->moveCursor(QTextCursor::End);
     QTest::keyClick(notes->memCommNote, Qt::Key_Return); // a line of its own after the boilerplate
     QTest::keyClicks(notes->memCommNote, kShared);
-    QListWidgetItem* second = notes->lstPatients->item(1);
-    QTest::mouseClick(notes->lstPatients->viewport(), Qt::LeftButton, {},
-                      notes->lstPatients->visualItemRect(second).center());
+    ClickPatientRow(*notes, 1);
     notes->memIndvNote->setFocus();
     QTest::keyClicks(notes->memIndvNote, kOwn);
     notes->actForAllPatients->trigger();

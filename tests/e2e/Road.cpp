@@ -122,6 +122,11 @@ TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationSt
     return *notes;
 }
 
+void ClickPatientRow(TfrmQVEncounter& Page, int Row) {
+    QListWidget& patients = *Page.lstPatients;
+    QTest::mouseClick(patients.viewport(), Qt::LeftButton, {}, patients.visualItemRect(patients.item(Row)).center());
+}
+
 TRoad RunTheProgram(const HalvodProcess& Server, const std::function<void(TfrmQVMainFrame&)>& Walk,
                     const std::map<QString, int>& Answers, const QStringList& Expected) {
     FakeSignonUi signon;

@@ -51,6 +51,9 @@ private:
 // LocationStart chosen, the group note page opened and the notes created.
 TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location);
 
+// A click on the patient's row of the group note page's list, as the user chooses him alone.
+void ClickPatientRow(TfrmQVEncounter& Page, int Row);
+
 struct TRoad {
     int Status = -1;
     // Caption + ": " + text of every message box shown.
