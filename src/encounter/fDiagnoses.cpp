@@ -82,7 +82,10 @@ bool IsServerRefusal(const EBrokerError& Error) {
 } // namespace
 
 QString PickFromCodeSearch(const TLexiconRequest& Request) {
-    return PickLexiconCode(Request.LexApp);
+    QString code;
+    PickLexiconCode(code, Request.LexApp, Request.Extend, Request.UseDefaultText, Request.Message,
+                    Request.DefaultText);
+    return code;
 }
 
 TfrmDiagnoses::TfrmDiagnoses(TComponent* AOwner, QWidget* Parent, TLexiconPicker Picker)
