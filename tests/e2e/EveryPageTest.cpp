@@ -395,17 +395,21 @@ TEST(EveryPage, TheGroupsAndOnePatientsEntriesOnEveryPageAreWhatHalvodHolds) {
         hold(held[2]);
     };
     const TRoad road = RunTheProgram(server, walkEveryPage,
-                                     {{QStringLiteral("Closing Quorvel"), mrYes},
-                                      {QStringLiteral("Confirm Data Erase"), mrYes}},
+                                     {{QStringLiteral("Confirm Data Erase"), mrYes},
+                                      {QStringLiteral("Closing Quorvel"), mrYes},
+                                      {QStringLiteral("Warning"), mrNo}},
                                      {QStringLiteral("TfrmEncounterFrame"), QStringLiteral("TfrmJOVLex")});
 
     EXPECT_EQ(road.Status, 0);
     EXPECT_EQ(road.Windows,
               (QStringList{"TfrmEncounterFrame", "TfrmJOVLex", "TfrmEncounterFrame", "TfrmEncounterFrame"}));
-    ASSERT_EQ(road.Boxes.size(), 4) << road.Boxes.join('\n').toStdString();
-    EXPECT_EQ(road.Boxes[0], "Confirm Data Erase: Creating encounter for group patients will erase all patients "
-                             "current encounter data, Continue? ");
-    EXPECT_TRUE(road.Boxes[1].startsWith("Closing Quorvel: ")) << road.Boxes[1].toStdString();
+    // None from the pages: every entry was taken as it stood. Then the exit saves the notes.
+    EXPECT_EQ(road.Boxes,
+              (QStringList{"Confirm Data Erase: Creating encounter for group patients will erase all patients current "
+                           "encounter data, Continue? ",
+                           "Closing Quorvel: Do you want to close the \"Quorvel Group Encounter Notes\" application?",
+                           "Warning: There are unsigned notes for group patients, would you like to sign them?",
+                           "Quorvel: Note(s) saved without signature\r\nNo errors encountered."}));
 
     const QStringList groupTabs{"&Visit Type", "&Diagnoses", "&Procedures", "&Immunizations", "Patient &Ed",
                                 "&Health Factors"};
