@@ -11,6 +11,7 @@
 #include "common/Pieces.h"
 #include "common/ProgramSettings.h"
 #include "controls/CaptionListView.h"
+#include "controls/GuardedHandler.h"
 #include "controls/QLCheckBox.h"
 #include "controls/QLListBox.h"
 #include "controls/QLStrings.h"
@@ -115,7 +116,7 @@ TfrmDiagnoses::TfrmDiagnoses(TComponent* AOwner, QWidget* Parent, TLexiconPicker
     lbSection->OnDrawItem = [this](QObject*, QPainter* Painter, int Index, const QRect& Rect, QStyle::State State) {
         lbSectionDrawItem(Painter, Index, Rect, State);
     };
-    connect(ckbDiagProb, &QCheckBox::clicked, this, [this] { ckbDiagProbClicked(); });
+    connect(ckbDiagProb, &QCheckBox::clicked, this, Guarded(this, [this] { ckbDiagProbClicked(); }));
     connect(cmdDiagPrimary, &QPushButton::clicked, this, [this] { cmdDiagPrimaryClick(); });
     RefreshDetailControls();
 }

@@ -9,6 +9,7 @@
 #include "common/FontHelpers.h"
 #include "common/MessageBox.h"
 #include "common/Pieces.h"
+#include "controls/GuardedHandler.h"
 #include "data/Encounter.h"
 #include "data/JOVData.h"
 #include "data/User.h"
@@ -137,17 +138,19 @@ TfrmJOVLex::TfrmJOVLex(TComponent* AOwner, QWidget* Parent)
     LoadProblemUserParams(params, User ? User->DUZ() : 0);
     FSuppressCodes = TPLUserParams(params.ToQStringList()).usSuppressCodes;
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearchClick(); });
-    connect(cmdExtendedSearch, &QPushButton::clicked, this, [this] { cmdExtendedSearchClick(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(); });
+    // The searches and the code of a choice ask the server: a failure ends the dialog.
+    connect(cmdSearch, &QPushButton::clicked, this, Guarded(this, [this] { cmdSearchClick(); }));
+    connect(cmdExtendedSearch, &QPushButton::clicked, this, Guarded(this, [this] { cmdExtendedSearchClick(); }));
+    connect(cmdOK, &QPushButton::clicked, this, Guarded(this, [this] { cmdOKClick(); }));
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancelClick(); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearchChange(); });
     connect(tgfLex->tv, &QTreeWidget::currentItemChanged, this, [this] { tgfLexChange(); });
-    connect(tgfLex->tv, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* Item) { tgfLextvExpanding(static_cast<TLexTreeNode*>(Item)); });
+    connect(tgfLex->tv, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* Item) {
+        RunGuarded(this, [this, Item] { tgfLextvExpanding(static_cast<TLexTreeNode*>(Item)); });
+    });
     connect(tgfLex->tv, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item) {
         if (IsLexChoice(static_cast<TLexTreeNode*>(Item)->Data()))
-            cmdOKClick();
+            RunGuarded(this, [this] { cmdOKClick(); });
     });
     tgfLex->tv->installEventFilter(this);
 }
