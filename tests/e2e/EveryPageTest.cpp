@@ -7,6 +7,7 @@
 #include "app/ModalAnswers.h"
 #include "broker/SignedOnBroker.h"
 #include "controls/ListBoxClicks.h"
+#include "encounter/PageGrid.h"
 #include "support/QtPrinters.h"
 #include "support/SeedVariant.h"
 #include "support/StoredValue.h"
@@ -111,13 +112,6 @@ void Choose(TQLComboBox& Combo, const QString& Code) {
 void ClickGridRow(TfrmJOVBaseGrid& Page, int Row) {
     TCaptionListView& grid = *Page.lstCaptionList;
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(Row, 0)).center());
-}
-
-QStringList GridRows(const TfrmJOVBaseGrid& Page) {
-    QStringList rows;
-    for (int row = 0; row < Page.lstCaptionList->Count(); ++row)
-        rows += Page.lstCaptionList->Get(row);
-    return rows;
 }
 
 // The text typed into the edit, then the focus moves on and the check that follows runs.
