@@ -240,18 +240,6 @@ void GroupEditEntries(TfrmEncounterFrame& Frame, TEditorRun& Run) {
 
 // ---- what halvod answers, on a sign-on of its own
 
-QStringList Reply(TCalvane& Broker, const QString& RPCName, const QStringList& Literals) {
-    Broker.SetRemoteProcedure(RPCName);
-    Broker.Param().Clear();
-    for (int i = 0; i < Literals.size(); ++i) {
-        Broker.Param()[i].SetPType(TParamType::literal);
-        Broker.Param()[i].SetValue(Literals[i]);
-    }
-    TStringList reply;
-    Broker.lstCall(reply);
-    return reply.ToQStringList();
-}
-
 // The latest GAF scores of the patient: score^staff.
 QStringList GAFScores(TCalvane& Broker, qint64 DFN) {
     Broker.SetRemoteProcedure(QStringLiteral("QLWJOV LOADGAF"));

@@ -162,10 +162,19 @@ TRoad RunTheProgram(const HalvodProcess& Server, const std::function<void(TfrmQV
     return road;
 }
 
-QString CallOn(TCalvane& Broker, const QString& RPCName) {
+QStringList Reply(TCalvane& Broker, const QString& RPCName, const QStringList& Literals) {
     Broker.SetRemoteProcedure(RPCName);
     Broker.Param().Clear();
+    for (int i = 0; i < Literals.size(); ++i) {
+        Broker.Param()[i].SetPType(TParamType::literal);
+        Broker.Param()[i].SetValue(Literals[i]);
+    }
     TStringList reply;
     Broker.lstCall(reply);
-    return reply.Count() > 0 ? reply[0] : QString();
+    return reply.ToQStringList();
+}
+
+QString CallOn(TCalvane& Broker, const QString& RPCName) {
+    const QStringList reply = Reply(Broker, RPCName);
+    return reply.isEmpty() ? QString() : reply.first();
 }

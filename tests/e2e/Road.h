@@ -67,5 +67,7 @@ struct TRoad {
 TRoad RunTheProgram(const HalvodProcess& Server, const std::function<void(TfrmQVMainFrame&)>& Walk,
                     const std::map<QString, int>& Answers, const QStringList& Expected);
 
+// The reply lines of a call with literal parameters.
+QStringList Reply(TCalvane& Broker, const QString& RPCName, const QStringList& Literals = {});
 // The first reply line of a call without parameters.
 QString CallOn(TCalvane& Broker, const QString& RPCName);
