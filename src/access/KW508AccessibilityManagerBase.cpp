@@ -23,3 +23,17 @@ void TKW508AccessibilityManagerBase::Loaded() {
 void TKW508AccessibilityManagerBase::ReadAccessData(const QString& Data) {
     FAccessData = Data;
 }
+
+namespace {
+
+TAccessibilityManagerFactory gFactory = nullptr;
+
+} // namespace
+
+void SetAccessibilityManagerFactory(TAccessibilityManagerFactory Factory) {
+    gFactory = Factory;
+}
+
+TKW508AccessibilityManagerBase* CreateAccessibilityManager(TComponent* AOwner) {
+    return gFactory ? gFactory(AOwner) : new TKW508AccessibilityManagerBase(AOwner);
+}

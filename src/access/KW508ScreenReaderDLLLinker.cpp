@@ -268,3 +268,16 @@ bool SRComponentData(KWHWND WindowHandle, const TComponentDataAnswer& Answer) {
                       Utf16OrNull(Answer.Instructions), Utf16OrNull(Answer.ItemInstructions));
     });
 }
+
+bool ComponentPushBound() {
+    return State().Entry.ComponentData && State().Entry.ConfigChangePending;
+}
+
+bool SRConfigChangePending() {
+    const KWConfigChangePendingProc configChangePending = State().Entry.ConfigChangePending;
+    bool pending = false;
+    // A plug-in that raised is in no state to take a push.
+    if (configChangePending && !CallPlugIn([&] { pending = configChangePending() != 0; }))
+        return true;
+    return pending;
+}

@@ -59,3 +59,7 @@ bool SRRegisterCustomBehavior(int BehaviorType, const QString& Before, const std
 bool SpeakTextBound();
 bool SRSpeakText(const QString& Text);
 bool SRComponentData(KWHWND WindowHandle, const TComponentDataAnswer& Answer);
+// Whether changes may be pushed: ComponentData and ConfigChangePending are bound.
+bool ComponentPushBound();
+// The plug-in is changing its configuration (or raised when asked): nothing is pushed now.
+bool SRConfigChangePending();

@@ -12,6 +12,7 @@
 #include "uQV_StartupChecks.h"
 
 #include "access/KW508AccessibilityRouter.h"
+#include "access/managers/AccessManagersModule.h"
 #include "common/VersionHelpers.h"
 #include "data/uCore.h"
 #include "encounter/fEncounterFrame.h"
@@ -31,6 +32,7 @@ void InitializeModules() {
     ExceptionLogger();
     InstallWatchedObjects();
     InitBase508FormModule();
+    InitAccessManagersModule();
     InitPageModule();
     InitPtSelModule();
     InitEncounterFrameModule();
@@ -41,6 +43,7 @@ void FinalizeModules() {
     StopInactivityTimer();
     FinalizeEncounterFrameModule();
     FinalizeBase508FormModule();
+    FinalizeAccessManagersModule();
     FinalizeAccessibilityRouter();
 }
 

@@ -7,7 +7,7 @@
 
 std::unique_ptr<TdmQV> dmQV;
 
-TdmQV::TdmQV(TComponent* AOwner) : TComponent(AOwner), ilMain(new TImageList) {
+TdmQV::TdmQV(TComponent* AOwner) : TDataModule(AOwner, QStringLiteral("TdmQV")), ilMain(new TImageList) {
     SetName(QStringLiteral("dmQV"));
     // The style's own pictures, in the order of TQVImage.
     const QStyle::StandardPixmap pictures[] = {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/DataModule.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ enum TQVImage : int {
 };
 
 // The program's data module: what every window shares and no window owns.
-class TdmQV : public TComponent {
+class TdmQV : public TDataModule {
 public:
     explicit TdmQV(TComponent* AOwner);
     ~TdmQV() override;

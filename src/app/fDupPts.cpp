@@ -19,6 +19,7 @@ TfrmDupPts::TfrmDupPts(TComponent* AOwner, QWidget* Parent)
     SetName(QStringLiteral("frmDupPts"));
     setWindowTitle(QStringLiteral("Similar Patients"));
     lboSelPt->setObjectName(QStringLiteral("lboSelPt"));
+    lblSelDupPts->setObjectName(QStringLiteral("lblSelDupPts"));
     lboSelPt->SetCaption(QStringLiteral("Please select the correct patient"));
     lboSelPt->SetPieces(QStringLiteral("2,3,4"));
     lboSelPt->AddColumn(QStringLiteral("Name"), 200);

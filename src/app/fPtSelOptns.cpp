@@ -48,6 +48,7 @@ TfrmPtSelOptns::TfrmPtSelOptns(TComponent* AOwner, QWidget* Parent)
     gbList->setObjectName(QStringLiteral("gbList"));
     cboList->setObjectName(QStringLiteral("cboList"));
     pnlDateRange->setObjectName(QStringLiteral("pnlDateRange"));
+    gbDateRange->setObjectName(QStringLiteral("gbDateRange"));
     cboDateRange->setObjectName(QStringLiteral("cboDateRange"));
 
     rgPtList->SetItems(kSourceItems);

@@ -117,6 +117,7 @@ TfrmQVEncounter::TfrmQVEncounter(TComponent* AOwner, QWidget* Parent)
     lblEnctInfo->setObjectName(QStringLiteral("lblEnctInfo"));
     lblBasicEnct->setObjectName(QStringLiteral("lblBasicEnct"));
     lblPatient->setObjectName(QStringLiteral("lblPatient"));
+    lblNote->setObjectName(QStringLiteral("lblNote"));
     ckbForAll->setObjectName(QStringLiteral("ckbForAll"));
     lblBaseNoteInfo->setBuddy(memCommNote);
     lblIndvNoteInfo->setBuddy(memIndvNote);
@@ -214,6 +215,7 @@ void TfrmQVEncounter::BuildActions() {
 
 QMenu* TfrmQVEncounter::NewPopupMenu(QTextEdit* Memo, const QString& PasteCaption) {
     auto* menu = new QMenu(Memo);
+    menu->setObjectName(QStringLiteral("pop") + Memo->objectName());
     menu->addAction(actForAllPatients);
     menu->addSeparator();
     menu->addActions({actNewNote, actChangeNote});
@@ -242,6 +244,7 @@ void TfrmQVEncounter::BuildLayout() {
     basic->addWidget(bbUpdate);
 
     auto* patientsLabel = new QLabel(QStringLiteral("Selected patients:"));
+    patientsLabel->setObjectName(QStringLiteral("lblPatients"));
     patientsLabel->setBuddy(lstPatients);
     auto* left = new QVBoxLayout(pnlLeft);
     left->addWidget(patientsLabel);

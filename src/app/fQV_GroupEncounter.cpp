@@ -26,6 +26,9 @@ TfrmQV_GroupEncounter::TfrmQV_GroupEncounter(TComponent* AOwner, QWidget* Parent
       dtVisit(new TQLDateBox) {
     SetName(QStringLiteral("frmQV_GroupEncounter"));
     gb->setObjectName(QStringLiteral("gb"));
+    lblProvider->setObjectName(QStringLiteral("lblProvider"));
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
+    lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
     cboPtProvider->setObjectName(QStringLiteral("cboPtProvider"));
     cboNewVisit->setObjectName(QStringLiteral("cboNewVisit"));
     cboPtProvider->SetStyle(TQLComboStyle::qlcsDropDown);

@@ -111,11 +111,13 @@ TfrmQVMainFrame::TfrmQVMainFrame(TComponent* AOwner)
     pnlPage->setObjectName(QStringLiteral("pnlPage"));
     pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
     mnuQVMain->setObjectName(QStringLiteral("mnuQVMain"));
+    sbMain->setObjectName(QStringLiteral("sbMain"));
     BuildActions();
     BuildMenus();
     BuildToolbar();
     for (QLabel*& panel : FStatusPanels) {
         panel = new QLabel;
+        panel->setObjectName(QStringLiteral("sbPanel%1").arg(&panel - FStatusPanels));
         sbMain->addWidget(panel);
     }
     sbMain->setVisible(false);
@@ -253,6 +255,7 @@ void TfrmQVMainFrame::BuildMenus() {
 
     QMenu* tools = menu(QStringLiteral("mnuTools"), QStringLiteral("T&ools"), kMenuGroupAfterPages);
     QMenu* fontSize = tools->addMenu(QStringLiteral("Font  Size"));
+    fontSize->setObjectName(QStringLiteral("mnuFontSize"));
     fontSize->addActions({ac8, ac10, ac12, ac14});
     tools->addAction(acShowDisabled);
     tools->addAction(acEncounterRequired);

@@ -115,6 +115,7 @@ TfrmQVPtSel::TfrmQVPtSel(TComponent* AOwner, QWidget* Parent)
     acInquiry->setObjectName(QStringLiteral("acInquiry"));
     acOneClickSelection->setObjectName(QStringLiteral("acOneClickSelection"));
     lblPatient->setObjectName(QStringLiteral("lblPatient"));
+    cbOneClick->setObjectName(QStringLiteral("cbOneClick"));
     // It names lists from the server.
     lblPatient->setTextFormat(Qt::PlainText);
 

@@ -3,6 +3,9 @@
 #include "PtSelRules.h"
 
 #include "access/KW508AccessibilityRouter.h"
+#include "access/KW508AccessibilityManagerBase.h"
+#include "access/managers/CaptionListView508Manager.h"
+#include "common/ScreenReader.h"
 #include "common/MessageBox.h"
 #include "controls/ActionButton.h"
 #include "controls/CaptionListView.h"
@@ -83,6 +86,7 @@ TfrmQV_SelectedPatients::TfrmQV_SelectedPatients(TComponent* AOwner, QWidget* Pa
     lvQvPtList->setObjectName(QStringLiteral("lvQvPtList"));
     pnlTools->setObjectName(QStringLiteral("pnlTools"));
     tbTools->setObjectName(QStringLiteral("tbTools"));
+    lblList->setObjectName(QStringLiteral("lblList"));
     acRemove->setObjectName(QStringLiteral("acRemove"));
     acRemoveAll->setObjectName(QStringLiteral("acRemoveAll"));
     bbRemove->setObjectName(QStringLiteral("bbRemove"));
@@ -117,6 +121,7 @@ TfrmQV_SelectedPatients::TfrmQV_SelectedPatients(TComponent* AOwner, QWidget* Pa
     toolBar->setContentsMargins(0, 0, 0, 0);
     for (QAction* action : {acRemove, acRemoveAll}) {
         auto* button = new QPushButton;
+        button->setObjectName(QStringLiteral("btn") + action->objectName().mid(2));
         FollowAction(button, action);
         toolBar->addWidget(button);
     }
@@ -260,6 +265,12 @@ void TfrmQV_SelectedPatients::SortByColumn(int Column) {
     }
     Refill(records, data);
     setActionStatus();
+}
+
+void TfrmQV_SelectedPatients::AfterConstruction() {
+    TfrmBase508Form::AfterConstruction();
+    if (ScreenReaderActive())
+        TCaptionListView508Manager::Attach(amgrMain, lvQvPtList, {TManagedType::mtValue, TManagedType::mtItemChange});
 }
 
 void TfrmQV_SelectedPatients::SetFontSize(int NewFontSize) {

@@ -50,6 +50,8 @@ public:
     QPushButton* const bbRemoveAll;
 
 protected:
+    // With a screen reader, the list speaks its selected patient.
+    void AfterConstruction() override;
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
 

@@ -15,7 +15,10 @@
 
 namespace {
 
-const TFormClassRegistration SpellCheckClass(QStringLiteral("TfrmSpellCheck"), QString());
+// A list is named by its label on both paths: item views take no name from a buddy.
+const TFormClassRegistration SpellCheckClass(QStringLiteral("TfrmSpellCheck"),
+                                             QStringLiteral("(('Component = edtChange' 'Label = lblChange')"
+                                                            " ('Component = lstSuggestions' 'Label = lblSuggestions'))"));
 
 constexpr int FormWidth = 560;
 constexpr int FormHeight = 380;

@@ -130,7 +130,9 @@ TfrmAddlSigners::TfrmAddlSigners(TComponent* AOwner, QWidget* Parent)
     additional->addLayout(buttons, 1, 1);
     additional->addWidget(DstList, 1, 2);
     auto* layout = new QVBoxLayout(pnlBaseCanvas);
-    layout->addWidget(new QLabel(QStringLiteral("Author (not editable)")));
+    auto* lblAuthor = new QLabel(QStringLiteral("Author (not editable)"));
+    lblAuthor->setObjectName(QStringLiteral("lblAuthor"));
+    layout->addWidget(lblAuthor);
     layout->addWidget(txtAuthor);
     layout->addWidget(lblCosigner);
     layout->addWidget(cboCosigner);

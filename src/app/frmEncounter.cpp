@@ -1,5 +1,6 @@
 #include "frmEncounter.h"
 
+#include "access/FormClassRegistry.h"
 #include "common/MessageBox.h"
 #include "common/Pieces.h"
 #include "common/ScreenReader.h"
@@ -31,6 +32,12 @@
 #include <cmath>
 
 namespace {
+
+// The location box is named by the label beside it, the tabs by the window's caption.
+const TFormClassRegistration EncounterClass(QStringLiteral("TfrmEncounter"),
+                                            QStringLiteral("(('Component = txtLocation' 'Label = lblLocation')"
+                                                           " ('Component = pgeVisit'"
+                                                           " 'Text = Provider & Location for Current Activities'))"));
 
 const QString kNoLocation = QStringLiteral("< Select a location from the tabs below.... >");
 const QString kVisitFormat = QStringLiteral("mmm dd,yy hh:nn");
@@ -97,6 +104,9 @@ TfrmEncounter::TfrmEncounter(TComponent* AOwner, QWidget* Parent)
     SetName(QStringLiteral("frmEncounter"));
     setWindowTitle(QStringLiteral("Provider & Location for Current Activities"));
     cboPtProvider->setObjectName(QStringLiteral("cboPtProvider"));
+    tabClinic->setObjectName(QStringLiteral("tabClinic"));
+    tabAdmit->setObjectName(QStringLiteral("tabAdmit"));
+    tabNewVisit->setObjectName(QStringLiteral("tabNewVisit"));
     cboPtProvider->SetCaption(QStringLiteral("Encounter Provider"));
     cboPtProvider->SetLongList(true);
     cboPtProvider->SetPieces(QStringLiteral("2,3"));
@@ -169,7 +179,9 @@ TfrmEncounter::TfrmEncounter(TComponent* AOwner, QWidget* Parent)
 
     auto* header = new QFormLayout;
     AddLabelledRow(header, QStringLiteral("Encounter &Provider"), cboPtProvider);
-    header->addRow(new QLabel(QStringLiteral("Encounter Location")), txtLocation);
+    auto* lblLocation = new QLabel(QStringLiteral("Encounter Location"));
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
+    header->addRow(lblLocation, txtLocation);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

@@ -30,6 +30,7 @@ TfrmNoteDelReason::TfrmNoteDelReason(TComponent* AOwner, QWidget* Parent)
     SetName(QStringLiteral("frmNoteDelReason"));
     setWindowTitle(QStringLiteral("Reason for Deletion"));
     auto* text = new QLabel(QStringLiteral("Select the reason for deletion of this document."));
+    text->setObjectName(QStringLiteral("lblReason"));
     text->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(pnlBaseCanvas);
     layout->addWidget(text);

@@ -4,7 +4,10 @@
 #include "fRptBox.h"
 #include "uSurgery.h"
 
+#include "access/KW508AccessibilityManagerBase.h"
+#include "access/managers/CaptionListView508Manager.h"
 #include "common/MessageBox.h"
+#include "common/ScreenReader.h"
 #include "common/Pieces.h"
 #include "controls/CaptionListView.h"
 #include "controls/GuardedHandler.h"
@@ -68,6 +71,13 @@ TQLComboBox* NewLongList(const char* Name, const QString& Caption, const QString
 
 } // namespace
 
+void TfrmNoteProperties::AfterConstruction() {
+    TfrmBase508Form::AfterConstruction();
+    if (ScreenReaderActive())
+        for (TCaptionListView* list : {lstRequests, lstSurgery, lvPRF})
+            TCaptionListView508Manager::Attach(amgrMain, list, {TManagedType::mtValue, TManagedType::mtItemChange});
+}
+
 TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
     : TfrmBase508Form(AOwner, Parent),
       cboNewTitle(NewLongList("cboNewTitle", QStringLiteral("Progress Note Title"), QStringLiteral("2"))),
@@ -109,6 +119,9 @@ TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
     calNote->SetRequireTime(true);
     cboAuthor->SetLookupPiece(2);
     lblCosigner->setObjectName(QStringLiteral("lblCosigner"));
+    lblConsult1->setObjectName(QStringLiteral("lblConsult1"));
+    lblConsult2->setObjectName(QStringLiteral("lblConsult2"));
+    lblPRF->setObjectName(QStringLiteral("lblPRF"));
     lblCosigner->setBuddy(cboCosigner);
     lblCosigner->hide();
     cboCosigner->hide();
@@ -156,9 +169,13 @@ TfrmNoteProperties::TfrmNoteProperties(TComponent* AOwner, QWidget* Parent)
     consults->addLayout(consultButtons);
     consults->addWidget(lstRequests);
     auto* surgery = new QVBoxLayout(pnlSurgery);
-    surgery->addWidget(new QLabel(QStringLiteral("This document title must be associated with a surgery case.")));
-    surgery->addWidget(
-        new QLabel(QStringLiteral("Select one of the following or press cancel and choose a different title.")));
+    auto* lblSurgery1 = new QLabel(QStringLiteral("This document title must be associated with a surgery case."));
+    lblSurgery1->setObjectName(QStringLiteral("lblSurgery1"));
+    surgery->addWidget(lblSurgery1);
+    auto* lblSurgery2 =
+        new QLabel(QStringLiteral("Select one of the following or press cancel and choose a different title."));
+    lblSurgery2->setObjectName(QStringLiteral("lblSurgery2"));
+    surgery->addWidget(lblSurgery2);
     surgery->addWidget(lstSurgery);
     auto* flags = new QVBoxLayout(pnlPRF);
     flags->addWidget(lblPRF);

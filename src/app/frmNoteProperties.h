@@ -50,6 +50,8 @@ public:
     void OKClick();
 
 protected:
+    // With a screen reader, the three lists speak their selected rows.
+    void AfterConstruction() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:

@@ -44,6 +44,7 @@ TfrmSignItem::TfrmSignItem(TComponent* AOwner, QWidget* Parent)
     txtESCode->setEchoMode(QLineEdit::Password);
     txtESCode->setAccessibleName(QStringLiteral("Signature Code"));
     auto* codeLabel = new QLabel(QStringLiteral("Signature Code"));
+    codeLabel->setObjectName(QStringLiteral("lblESCode"));
     codeLabel->setBuddy(txtESCode);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { OKClick(); }); });

@@ -119,6 +119,7 @@ TMessageDialog::TMessageDialog(const QString& Msg, const QString& Caption, TMsgD
     buttonRow->addStretch();
     for (const TMsgDlgBtn b : Buttons) {
         auto* button = new QPushButton(CaptionOf(b), this);
+        button->setObjectName(QStringLiteral("btn") + QString(CaptionOf(b)).remove(u'&').remove(u' '));
         const TModalResult result = ModalResultOf(b);
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         buttonRow->addWidget(button);

@@ -1,6 +1,7 @@
 #include "CaptionListModel.h"
 
 #include "common/Pieces.h"
+#include "platform/ImageList.h"
 
 #include <algorithm>
 
@@ -17,8 +18,14 @@ int TCaptionListModel::columnCount(const QModelIndex& Parent) const {
 QVariant TCaptionListModel::data(const QModelIndex& Index, int Role) const {
     if (!Index.isValid() || Index.row() >= Count())
         return {};
+    if (Role == Qt::AccessibleTextRole && Index.column() == 0 && FItemNames)
+        if (const auto name = FItemNames->AccessibleItemName(Index.row() + 1))
+            return *name;
     if (Role == Qt::DisplayRole || Role == Qt::AccessibleTextRole)
         return CellText(Index.row(), Index.column());
+    if (Role == Qt::DecorationRole && Index.column() == 0 && FSmallImages
+        && FRows.at(Index.row()).ImageIndex >= 0)
+        return FSmallImages->Pixmap(FRows.at(Index.row()).ImageIndex);
     return {};
 }
 
@@ -73,6 +80,17 @@ int TCaptionListModel::Add(const QString& Record, TObject* Object) {
 void TCaptionListModel::SetRecord(int Index, const QString& Record) {
     FRows.at(Index).ItemString = Record;
     emit dataChanged(index(Index, 0), index(Index, columnCount() - 1));
+}
+
+void TCaptionListModel::SetImageIndex(int Index, int ImageIndex) {
+    FRows.at(Index).ImageIndex = ImageIndex;
+    emit dataChanged(index(Index, 0), index(Index, 0));
+}
+
+void TCaptionListModel::SetSmallImages(TImageList* Value) {
+    beginResetModel();
+    FSmallImages = Value;
+    endResetModel();
 }
 
 void TCaptionListModel::Clear() {

@@ -1,22 +1,30 @@
 #pragma once
 
+#include "ListViewItems.h"
+
+#include "platform/ImageList.h"
+
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 class TObject;
 
-// One row of a caption list view: the raw '^' record and the object it carries (may be none).
+// One row of a caption list view: the raw '^' record, the object it carries (may be none) and the
+// image it shows (-1 for none).
 struct TCaptionListItem {
     QString ItemString;
     TObject* aObject = nullptr;
+    int ImageIndex = -1;
 };
 
 // The rows of a caption list view as a table: column 0 shows piece p1 of the record, column i
 // piece p(i+1) of Pieces (missing pieces empty); with no Pieces every cell is empty. The column
-// headers are the captions the form gives its columns.
+// headers are the captions the form gives its columns. Column 0 shows the row's image of the
+// small images; its accessible text is the name the view's hook gives, when it gives one.
 class TCaptionListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -43,10 +51,17 @@ public:
     int Add(const QString& Record, TObject* Object);
     void SetRecord(int Index, const QString& Record);
     void SetObject(int Index, TObject* Object) { FRows.at(Index).aObject = Object; }
+    void SetImageIndex(int Index, int ImageIndex);
     void Clear();
+
+    TImageList* SmallImages() const { return FSmallImages; }
+    void SetSmallImages(TImageList* Value);
+    void SetItemNames(const TAccessibleItemNames* Names) { FItemNames = Names; }
 
 private:
     std::vector<TCaptionListItem> FRows;
     QList<int> FPieces;
     QStringList FCaptions;
+    QPointer<TImageList> FSmallImages;
+    const TAccessibleItemNames* FItemNames = nullptr;
 };

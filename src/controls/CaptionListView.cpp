@@ -14,6 +14,7 @@ namespace {
 constexpr int MaxPieces = 40;
 constexpr int AutoSizeMargin = 20;
 constexpr int TinyColumnWidth = 2;
+constexpr int ColumnHeaderWidth = -2;
 
 // Piece 1 of a record as the number it holds; 0 when it holds none.
 qint64 RecordIEN(const QString& Record) {
@@ -30,6 +31,7 @@ void TCaptionListStringList::Assign(const TStringList& Source) {
 }
 
 TCaptionListView::TCaptionListView(QWidget* Parent) : QTreeView(Parent) {
+    FModel.SetItemNames(this);
     setModel(&FModel);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -143,7 +145,16 @@ void TCaptionListView::SetPieces(const QString& Value) {
 }
 
 void TCaptionListView::AddColumn(const QString& Caption, int Width) {
-    setColumnWidth(FModel.AddColumn(Caption), Width);
+    const int column = FModel.AddColumn(Caption);
+    while (FAutoWidths.size() <= column)
+        FAutoWidths += 0;
+    FAutoWidths[column] = std::min(Width, 0);
+    if (Width >= 0)
+        setColumnWidth(column, Width);
+    else if (Width == ColumnHeaderWidth)
+        setColumnWidth(column, header()->sectionSizeHint(column));
+    else
+        resizeColumnToContents(column);
 }
 
 void TCaptionListView::AutoSizeColumns() {
@@ -187,6 +198,27 @@ bool TCaptionListView::SupportsDynamicProperty(int PropertyID) const {
 
 QString TCaptionListView::GetDynamicProperty(int PropertyID) const {
     return PropertyID == DynaPropAccesibilityCaption ? FCaption : QString();
+}
+
+int TCaptionListView::ColumnWidthSetting(int Column) const {
+    return FAutoWidths.value(Column) < 0 ? FAutoWidths.value(Column) : columnWidth(Column);
+}
+
+QString TCaptionListView::ItemCaption(int Index) const {
+    return ValidIndex(Index) ? FModel.CellText(Index, 0) : QString();
+}
+
+QString TCaptionListView::SubItem(int Index, int SubIndex) const {
+    return ValidIndex(Index) ? FModel.CellText(Index, SubIndex + 1) : QString();
+}
+
+int TCaptionListView::ItemImageIndex(int Index) const {
+    return ValidIndex(Index) ? FModel.Item(Index).ImageIndex : -1;
+}
+
+void TCaptionListView::SetItemImageIndex(int Index, int ImageIndex) {
+    if (ValidIndex(Index))
+        FModel.SetImageIndex(Index, ImageIndex);
 }
 
 void TCaptionListView::focusInEvent(QFocusEvent* Event) {

@@ -2,6 +2,7 @@
 
 #include "CaptionListModel.h"
 #include "IKWDynamicProperty.h"
+#include "ListViewItems.h"
 
 #include "platform/StringList.h"
 
@@ -27,7 +28,7 @@ private:
 // The multi-column list of the forms: each row holds a raw '^' record and an optional object and
 // shows the pieces named by Pieces, one column each. Out-of-range reads give an empty text or no
 // object, out-of-range writes do nothing.
-class TCaptionListView : public QTreeView, public IKWDynamicProperty {
+class TCaptionListView : public QTreeView, public IKWDynamicProperty, public IListViewItems {
     Q_OBJECT
 public:
     explicit TCaptionListView(QWidget* Parent = nullptr);
@@ -65,6 +66,7 @@ public:
     QString Pieces() const;
     void SetPieces(const QString& Value);
 
+    // A Width of -1 sizes the column to its texts, -2 to its header.
     void AddColumn(const QString& Caption, int Width);
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value) { FAutoSize = Value; }
@@ -83,6 +85,17 @@ public:
     bool SupportsDynamicProperty(int PropertyID) const override;
     QString GetDynamicProperty(int PropertyID) const override;
 
+    int ColumnCount() const override { return FModel.columnCount(); }
+    QString ColumnCaption(int Column) const override { return FModel.ColumnCaption(Column); }
+    int ColumnWidthSetting(int Column) const override;
+    int ItemCount() const override { return Count(); }
+    QString ItemCaption(int Index) const override;
+    QString SubItem(int Index, int SubIndex) const override;
+    int ItemImageIndex(int Index) const override;
+    void SetItemImageIndex(int Index, int ImageIndex);
+    TImageList* SmallImages() const override { return FModel.SmallImages(); }
+    void SetSmallImages(TImageList* Value) { FModel.SetSmallImages(Value); }
+
 protected:
     void focusInEvent(QFocusEvent* Event) override;
 
@@ -97,6 +110,8 @@ private:
     bool FHideTinyColumns = false;
     QString FTinyColumns = QStringLiteral("^");
     QString FCaption;
+    // The columns sized to their texts (-1) or headers (-2), by column.
+    QList<int> FAutoWidths;
 };
 
 // A list view that keeps each column between its minimum and maximum width (a limit of 0 is no

@@ -70,6 +70,7 @@ void TKeyClickRadioGroup::SetItems(const QStringList& Value) {
     FItems = Value;
     for (int i = 0; i < FItems.size(); ++i) {
         auto* button = new QRadioButton(FItems[i], this);
+        button->setObjectName(QStringLiteral("Button%1").arg(i));
         button->installEventFilter(this);
         FButtons->addButton(button, i);
         layout()->addWidget(button);

@@ -31,6 +31,10 @@ TQLComboBox::TQLComboBox(QWidget* Parent)
       FMainCheckPanel(new QWidget(this)), FMainCheckBox(new TQLComboCheckBoxMain(*this, FMainCheckPanel)),
       FCore(*FListBox, *this, FKeyTimer) {
     FCore.SetSender(this);
+    FListBox->setObjectName(QStringLiteral("ListBox"));
+    FEditBox->setObjectName(QStringLiteral("EditBox"));
+    FMainCheckPanel->setObjectName(QStringLiteral("MainCheckPanel"));
+    FMainCheckBox->setObjectName(QStringLiteral("MainCheckBox"));
     FListBox->SetIsPartOfComboBox(true);
     FListBox->setFocusPolicy(Qt::NoFocus);
     FCheckBoxEditColor = palette().color(QPalette::Button);
@@ -253,6 +257,7 @@ void TQLComboBox::SetStyle(TQLComboStyle Value) {
             HideOtherHints(true, nullptr);
     } else {
         FDropBtn = new QToolButton(this);
+        FDropBtn->setObjectName(QStringLiteral("DropBtn"));
         FDropBtn->setArrowType(Qt::DownArrow);
         FDropBtn->setFocusPolicy(Qt::NoFocus);
         connect(FDropBtn, &QToolButton::pressed, this, [this] {
@@ -262,6 +267,7 @@ void TQLComboBox::SetStyle(TQLComboStyle Value) {
             });
         });
         FDropPanel = new TQLDropPanel(*this, FEditBox);
+        FDropPanel->setObjectName(QStringLiteral("DropPanel"));
         FDropPanel->SetButtons(CheckBoxes());
         FListBox->setParent(FDropPanel);
         FListBox->show();
@@ -326,6 +332,7 @@ void TQLComboBox::SetCheckBoxes(bool Value) {
     if (Value && !FEditPanel) {
         FAutoSelect = false;
         FEditPanel = new TQLComboPanelEdit(this);
+        FEditPanel->setObjectName(QStringLiteral("EditPanel"));
         FEditBox->setParent(FEditPanel);
         FEditBox->setFrame(false);
         FEditPanel->show();

@@ -74,8 +74,10 @@ void TQLDropPanel::SetButtons(bool Value) {
     FButtons = Value;
     if (Value && !FOK) {
         FOK = new QToolButton(this);
+        FOK->setObjectName(QStringLiteral("OK"));
         FOK->setText(QStringLiteral("OK"));
         FCancel = new QToolButton(this);
+        FCancel->setObjectName(QStringLiteral("Cancel"));
         FCancel->setText(QStringLiteral("Cancel"));
         for (QToolButton* button : {FOK, FCancel}) {
             button->setAutoRaise(true);

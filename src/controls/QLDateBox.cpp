@@ -28,6 +28,7 @@ TQLDateBox::TQLDateBox(QWidget* Parent)
     : TQLDateEdit(Parent),
       FCore([this] { return text(); }, [this](const QString& Text) { setText(Text); }),
       FButton(new TQLDateButton(this)) {
+    FButton->setObjectName(QStringLiteral("Button"));
     FButton->setAccessibleName(QStringLiteral("Select date"));
     connect(this, &QLineEdit::textChanged, this, [this] { FCore.TextChanged(); });
     // The dialog reads the box's text through the server.

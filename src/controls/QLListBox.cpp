@@ -60,6 +60,7 @@ void TQLListBox::SetLongList(bool Value) {
     setSelectionMode(MultiSelect() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     if (Value && !FScrollBar) {
         FScrollBar = new QScrollBar(Qt::Vertical, this);
+        FScrollBar->setObjectName(QStringLiteral("ScrollBar"));
         FScrollBar->setRange(0, LongListAlphaCount - 1);
         FScrollBar->setPageStep(10);
         FScrollBar->setFocusPolicy(Qt::NoFocus);

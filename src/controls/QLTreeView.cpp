@@ -3,9 +3,46 @@
 #include "ShortNodeCaption.h"
 
 #include "common/Pieces.h"
+#include "platform/ImageList.h"
 
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
+
+namespace {
+
+// Node ids start above every count of nodes a tree can show.
+int NextNodeId() {
+    static int next = 0x00010000;
+    return next++;
+}
+
+} // namespace
+
+TQLTreeNode::TQLTreeNode() : FItemId(NextNodeId()) {}
+
+QVariant TQLTreeNode::data(int Column, int Role) const {
+    if (Role == Qt::AccessibleTextRole && Column == 0)
+        if (const TQLTreeView* tree = TreeView(); tree && tree->HasAccessibleItemNameHook())
+            if (const auto name = tree->AccessibleItemName(tree->AbsoluteIndex(this) + 1))
+                return *name;
+    return QTreeWidgetItem::data(Column, Role);
+}
+
+void TQLTreeNode::SetImageIndex(int Value) {
+    FImageIndex = Value;
+    ShowImage();
+}
+
+void TQLTreeNode::SetSelectedIndex(int Value) {
+    FSelectedIndex = Value;
+    ShowImage();
+}
+
+void TQLTreeNode::ShowImage() {
+    const TQLTreeView* tree = TreeView();
+    const int index = ShownImageIndex();
+    setIcon(0, tree && tree->Images() && index >= 0 ? QIcon(tree->Images()->Pixmap(index)) : QIcon());
+}
 
 TQLTreeView* TQLTreeNode::TreeView() const {
     return static_cast<TQLTreeView*>(treeWidget());
@@ -82,6 +119,8 @@ TCaptionTreeView::TCaptionTreeView(QWidget* Parent) : TCaptioned(Parent) {
 TQLTreeView::TQLTreeView(QWidget* Parent) : TCaptionTreeView(Parent) {
     // Scrolled by whole rows, as the scroll positions count them.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The selected image follows the selection.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TQLTreeView::ShowImages);
 }
 
 TQLTreeNode* TQLTreeView::CreateNode() {
@@ -105,6 +144,35 @@ int TQLTreeView::NodeCount() const {
     for (QTreeWidgetItemIterator it(const_cast<TQLTreeView*>(this)); *it; ++it)
         ++count;
     return count;
+}
+
+int TQLTreeView::AbsoluteIndex(const TQLTreeNode* Node) const {
+    int index = 0;
+    for (QTreeWidgetItemIterator it(const_cast<TQLTreeView*>(this)); *it; ++it, ++index)
+        if (*it == Node)
+            return index;
+    return -1;
+}
+
+TQLTreeNode* TQLTreeView::NodeById(int ItemId) const {
+    for (QTreeWidgetItemIterator it(const_cast<TQLTreeView*>(this)); *it; ++it)
+        if (static_cast<TQLTreeNode*>(*it)->ItemId() == ItemId)
+            return static_cast<TQLTreeNode*>(*it);
+    return nullptr;
+}
+
+void TQLTreeView::SetImages(TImageList* Value) {
+    if (FImages)
+        disconnect(FImages, nullptr, this, nullptr);
+    FImages = Value;
+    if (FImages)
+        connect(FImages, &TImageList::Changed, this, &TQLTreeView::ShowImages);
+    ShowImages();
+}
+
+void TQLTreeView::ShowImages() {
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        static_cast<TQLTreeNode*>(*it)->ShowImage();
 }
 
 TQLTreeNode* TQLTreeView::Node(int Index) const {

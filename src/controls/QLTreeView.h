@@ -1,8 +1,12 @@
 #pragma once
 
 #include "AccessibleCaption.h"
+#include "AccessibleItemNames.h"
+
+#include "platform/ImageList.h"
 
 #include <QChar>
+#include <QPointer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -10,9 +14,10 @@ class TQLTreeView;
 
 // A node of a tree of server data: it carries a raw '^' record and shows one of its pieces;
 // beside the text shown it keeps a caption, which may be shortened against the previous sibling.
+// It shows the image of its tree's Images at ImageIndex, or at SelectedIndex while selected.
 class TQLTreeNode : public QTreeWidgetItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    TQLTreeNode();
 
     QString Text() const { return text(0); }
     // Also writes piece NodePiece of the record.
@@ -30,6 +35,19 @@ public:
     // Opens the parents and scrolls the node into the view.
     void EnsureVisible();
 
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    int SelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int Value);
+    // The image shown now: SelectedIndex while selected, else ImageIndex.
+    int ShownImageIndex() const { return isSelected() ? FSelectedIndex : FImageIndex; }
+    // A number that names the node for its life, never that of another node; above 65535, so
+    // never a node's position in a tree.
+    int ItemId() const { return FItemId; }
+
+    // Column 0's accessible text is the name the tree's hook gives, when it gives one.
+    QVariant data(int Column, int Role) const override;
+
     TQLTreeView* TreeView() const;
     TQLTreeNode* Parent() const { return static_cast<TQLTreeNode*>(parent()); }
 
@@ -38,9 +56,14 @@ private:
     // The shown text without touching the record.
     void ShowText(const QString& Value);
 
+    void ShowImage();
+
     int FTag = 0;
     QString FStringData;
     QString FCaption;
+    int FImageIndex = -1;
+    int FSelectedIndex = -1;
+    int FItemId;
 };
 
 // A tree with an accessible caption.
@@ -53,7 +76,7 @@ public:
 // The tree of server data. Nodes are found by an identifier made of a piece of their record,
 // optionally followed by their parents' identifiers; the expanded nodes can be kept as a text
 // and restored; a handler can refuse to let a node be dragged.
-class TQLTreeView : public TCaptionTreeView {
+class TQLTreeView : public TCaptionTreeView, public TAccessibleItemNames {
     Q_OBJECT
 public:
     using TQLDraggingEvent = std::function<void(QObject* Sender, TQLTreeNode* Node, bool& CanDrag)>;
@@ -66,6 +89,13 @@ public:
     TQLTreeNode* AddChild(TQLTreeNode* Parent, const QString& Text);
     TQLTreeNode* Node(int Index) const; // in absolute order
     int NodeCount() const;
+    // Node's position in absolute order; -1 for a node of another tree.
+    int AbsoluteIndex(const TQLTreeNode* Node) const;
+    TQLTreeNode* NodeById(int ItemId) const;
+
+    // The pictures of the nodes' images; none shows without it.
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* Value);
 
     QChar NodeDelim() const { return FDelim; }
     void SetNodeDelim(QChar Value);
@@ -105,7 +135,10 @@ private:
     friend class TQLTreeNode;
     bool PiecesShown() const { return !FDelim.isNull() && FPiece > 0; }
 
+    void ShowImages();
+
     QChar FDelim = u'^';
     int FPiece = 0;
     bool FShortNodeCaptions = false;
+    QPointer<TImageList> FImages;
 };

@@ -64,7 +64,7 @@ TQLfrmDateRange::TQLfrmDateRange(QWidget* Parent)
     cmdCancel->setGeometry(191, 92, 75, 25);
     setFixedSize(274, 125);
     setTabOrder(FCalStart, FCalStop);
-    ApplyAccessibleTexts(this, AccessibleTexts);
+    ApplyAccessTexts(AccessibleTexts);
     UpdateColorsForAccessibility(this, false);
     // The boxes are read by the server.
     connect(cmdOK, &QPushButton::clicked, this, Guarded(this, [this] { OKClick(); }));

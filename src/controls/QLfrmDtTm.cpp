@@ -109,7 +109,7 @@ TQLfrmDtTm::TQLfrmDtTm(QWidget* Parent)
     lblCalendar->setText(QStringLiteral(
         "Date calendar selector. Use the left and right arrow buttons to cycle through the months."));
     calSelect->setAccessibleDescription(lblCalendar->text());
-    ApplyAccessibleTexts(this, AccessibleTexts);
+    ApplyAccessTexts(AccessibleTexts);
     Layout();
     lstHour->scrollToItem(lstHour->item(6), QAbstractItemView::PositionAtTop);
 

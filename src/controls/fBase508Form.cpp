@@ -54,7 +54,7 @@ int InheritedHelpContext(const QWidget* Control) {
 
 TfrmBase508Form::TfrmBase508Form(TComponent* AOwner, QWidget* Parent)
     : TForm(AOwner, Parent),
-      amgrMain(new TKW508AccessibilityManagerBase(this)) {
+      amgrMain(CreateAccessibilityManager(this)) {
     SetName(QStringLiteral("frmBase508Form"));
     amgrMain->SetName(QStringLiteral("amgrMain"));
     setFont(FallbackFont());

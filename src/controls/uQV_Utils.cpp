@@ -56,6 +56,8 @@ QPushButton* NewOKButton(QWidget* Parent) {
 
 void AddLabelledRow(QFormLayout* Form, const QString& Caption, QWidget* Field) {
     auto* label = new QLabel(Caption);
+    // Named after its field: "lbl" and the field's name without its three-letter prefix.
+    label->setObjectName(QStringLiteral("lbl") + Field->objectName().mid(3));
     label->setBuddy(Field);
     Form->addRow(label, Field);
 }

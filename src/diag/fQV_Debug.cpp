@@ -59,6 +59,11 @@ TfrmDebug::TfrmDebug(TComponent* AOwner)
       acViewText(new QAction(QStringLiteral("Text View"), this)),
       acAutoRefresh(new QAction(QStringLiteral("Auto Refresh"), this)), acClose(new QAction(QStringLiteral("Close"), this)) {
     setObjectName(QStringLiteral("frmDebug"));
+    tvObjects->setObjectName(QStringLiteral("tvObjects"));
+    lblSelected->setObjectName(QStringLiteral("lblSelected"));
+    lvFields->setObjectName(QStringLiteral("lvFields"));
+    memText->setObjectName(QStringLiteral("memText"));
+    sbMain->setObjectName(QStringLiteral("sbMain"));
     setWindowTitle(QStringLiteral("Debug View"));
     resize(746, 525);
     QPalette silver = palette();
@@ -80,18 +85,24 @@ TfrmDebug::TfrmDebug(TComponent* AOwner)
     connect(&tmrRefresh, &QTimer::timeout, this, [this] { RefreshDetails(); });
 
     auto* menu = new QMenuBar;
-    menu->addMenu(QStringLiteral("&File"))->addAction(acClose);
+    menu->setObjectName(QStringLiteral("mnuMain"));
+    QMenu* file = menu->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->addAction(acClose);
     auto* leftBar = new QToolBar;
+    leftBar->setObjectName(QStringLiteral("tbLeft"));
     leftBar->addAction(acGetTypes);
     leftBar->addSeparator();
     leftBar->addAction(acAutoRefresh);
     auto* rightBar = new QToolBar;
+    rightBar->setObjectName(QStringLiteral("tbRight"));
     rightBar->addActions({acAlignLeft, acAlignRight});
     rightBar->addSeparator();
     rightBar->addAction(acGetTypes);
     rightBar->addSeparator();
     rightBar->addAction(acViewText);
     auto* topBar = new QWidget;
+    topBar->setObjectName(QStringLiteral("pnlTop"));
     topBar->setFixedHeight(30);
     auto* topLayout = new QHBoxLayout(topBar);
     topLayout->setContentsMargins(0, 0, 0, 0);
@@ -100,9 +111,11 @@ TfrmDebug::TfrmDebug(TComponent* AOwner)
     topLayout->addWidget(rightBar);
 
     auto* left = new QWidget;
+    left->setObjectName(QStringLiteral("pnlLeft"));
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto* lblObjects = new QLabel(QStringLiteral("Objects"));
+    lblObjects->setObjectName(QStringLiteral("lblObjects"));
     lblObjects->setBuddy(tvObjects);
     leftLayout->addWidget(lblObjects);
     leftLayout->addWidget(tvObjects);
@@ -118,6 +131,7 @@ TfrmDebug::TfrmDebug(TComponent* AOwner)
     connect(tvObjects, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Node) { NodeSelected(Node); });
 
     auto* right = new QWidget;
+    right->setObjectName(QStringLiteral("pnlRight"));
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(lblSelected);
@@ -139,6 +153,7 @@ TfrmDebug::TfrmDebug(TComponent* AOwner)
     memText->hide();
 
     auto* splitter = new QSplitter;
+    splitter->setObjectName(QStringLiteral("splMain"));
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setSizes({185, 746 - 185});

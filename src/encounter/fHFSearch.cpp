@@ -3,6 +3,7 @@
 #include "fEncounterFrame.h"
 
 #include "access/FormClassRegistry.h"
+#include "access/managers/KW508ImageListLabeler.h"
 #include "common/FontHelpers.h"
 #include "common/Pieces.h"
 #include "controls/QLComboBox.h"
@@ -13,6 +14,7 @@
 #include "data/JOVData.h"
 #include "data/rJOV.h"
 #include "platform/AlignLayout.h"
+#include "platform/ImageList.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +31,8 @@ const TFormClassRegistration HFSearchClass(QStringLiteral("TfrmHFSearch"),
 
 constexpr int kHealthFactors = 23;
 const QString kCategory = QStringLiteral("Category: ");
+constexpr int kClosedFolder = 0;
+constexpr int kOpenFolder = 1;
 
 TfrmHFSearch* gHFSearch = nullptr;
 
@@ -44,10 +48,13 @@ TfrmHFSearch::TfrmHFSearch(TComponent* AOwner, QWidget* Parent)
     : TfrmBase508Dialog(AOwner, Parent),
       lblCat(new QLabel(kCategory, pnlBaseCanvas)),
       cbxSearch(new TQLComboBox(pnlBaseCanvas)),
-      tvSearch(new TQLTreeView(pnlBaseCanvas)) {
+      tvSearch(new TQLTreeView(pnlBaseCanvas)),
+      ilFolders(new TImageList(this)),
+      imgLblHealthFactors(Create<TKW508ImageListLabeler>(this)) {
     SetName(QStringLiteral("frmHFSearch"));
     setWindowTitle(QStringLiteral("Other Health Factors"));
     resize(450, 500);
+    lblCat->setObjectName(QStringLiteral("lblCat"));
     cbxSearch->setObjectName(QStringLiteral("cbxSearch"));
     cbxSearch->SetStyle(TQLComboStyle::qlcsSimple);
     cbxSearch->SetPieces(QStringLiteral("2"));
@@ -57,7 +64,16 @@ TfrmHFSearch::TfrmHFSearch(TComponent* AOwner, QWidget* Parent)
     tvSearch->SetCaption(QStringLiteral("Health Factors Category"));
     tvSearch->setHeaderHidden(true);
     tvSearch->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ilFolders->Add(QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16, 16));
+    ilFolders->Add(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16));
+    tvSearch->SetImages(ilFolders);
+    imgLblHealthFactors->SetName(QStringLiteral("imgLblHealthFactors"));
+    imgLblHealthFactors->SetImageList(ilFolders);
+    imgLblHealthFactors->Labels(kClosedFolder).SetCaption(QStringLiteral("Closed Folder"));
+    imgLblHealthFactors->Labels(kOpenFolder).SetCaption(QStringLiteral("Open Folder"));
+    imgLblHealthFactors->AddLabeledComponent(tvSearch);
     auto* split = new QSplitter(Qt::Vertical, pnlBaseCanvas);
+    split->setObjectName(QStringLiteral("splSearch"));
     split->addWidget(cbxSearch);
     split->addWidget(tvSearch);
     auto* layout = new QVBoxLayout(pnlBaseCanvas);
@@ -87,8 +103,9 @@ void TfrmHFSearch::SetFontSize(int NewFontSize) {
 void TfrmHFSearch::ShowFolder(TQLTreeNode* Node) {
     if (!Node || Piece(Node->StringData(), u'^', 3) != u"C")
         return;
-    Node->setIcon(0, QApplication::style()->standardIcon(Node->isExpanded() ? QStyle::SP_DirOpenIcon
-                                                                              : QStyle::SP_DirClosedIcon));
+    const int folder = Node->isExpanded() ? kOpenFolder : kClosedFolder;
+    Node->SetImageIndex(folder);
+    Node->SetSelectedIndex(folder);
 }
 
 void TfrmHFSearch::LoadFactors(qint64 Location) {

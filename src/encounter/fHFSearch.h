@@ -5,6 +5,8 @@
 #include <QString>
 
 class QLabel;
+class TImageList;
+class TKW508ImageListLabeler;
 class TQLComboBox;
 class TQLTreeNode;
 class TQLTreeView;
@@ -19,6 +21,9 @@ public:
     QLabel* const lblCat;
     TQLComboBox* const cbxSearch;
     TQLTreeView* const tvSearch;
+    // The closed and the open folder of a category, spoken through the labeler.
+    TImageList* const ilFolders;
+    TKW508ImageListLabeler* const imgLblHealthFactors;
 
     // Factor lines "ID^name^F^category ID" and category lines "ID^name^C" of Location; the
     // selection stays when its factor is still there.

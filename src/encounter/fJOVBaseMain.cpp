@@ -7,6 +7,9 @@
 #include "uEncounterText.h"
 
 #include "access/FormClassRegistry.h"
+#include "access/KW508AccessibilityManagerBase.h"
+#include "access/managers/CaptionListView508Manager.h"
+#include "common/ScreenReader.h"
 #include "common/MessageBox.h"
 #include "common/Pieces.h"
 #include "controls/CaptionListView.h"
@@ -103,6 +106,9 @@ TfrmJOVBaseMain::TfrmJOVBaseMain(TComponent* AOwner, const TJOVListPageSettings&
     FTabName = Settings.TabName;
     FSectionTabCount = Settings.SectionTabCount;
     lbSection->setObjectName(QStringLiteral("lbSection"));
+    lblSection->setObjectName(QStringLiteral("lblSection"));
+    lblList->setObjectName(QStringLiteral("lblList"));
+    lblComment->setObjectName(QStringLiteral("lblComment"));
     lbSection->SetPieces(QStringLiteral("3"));
     lbxSection->setObjectName(QStringLiteral("lbxSection"));
     lbxSection->SetPieces(QStringLiteral("2"));
@@ -162,6 +168,13 @@ TfrmJOVBaseMain::TfrmJOVBaseMain(TComponent* AOwner, const TJOVListPageSettings&
     connect(edtComment, &QLineEdit::editingFinished, this, [this] { WriteComment(); });
     edtComment->installEventFilter(this);
     RefreshDetailControls();
+}
+
+void TfrmJOVBaseMain::AfterConstruction() {
+    TfrmJOVBaseGrid::AfterConstruction();
+    amgrMain->SetComponentManager(lbSection, std::make_unique<TLBSectionManager>(*this));
+    if (ScreenReaderActive())
+        TCaptionListView508Manager::Attach(amgrMain, lstCaptionList, {TManagedType::mtValue, TManagedType::mtItemChange});
 }
 
 TfrmJOVBaseMain::~TfrmJOVBaseMain() {
@@ -449,14 +462,14 @@ void TfrmJOVBaseMain::CleanUp() {
         lbxSection->SetChecked(line, false);
 }
 
-QString TLBSectionManager::GetItemInstructions() const {
+QString TLBSectionManager::GetItemInstructions(QWidget* Component) {
     const int index = FPage.lbSection->ItemIndex();
     if (index >= 0 && FPage.lbSection->Selected(index))
         return QStringLiteral("Press space bar to populate ") + FPage.TabName() + QStringLiteral(" section");
-    return {};
+    return TQLListBox508Manager::GetItemInstructions(Component);
 }
 
-QString TLBSectionManager::GetState() const {
+QString TLBSectionManager::GetState(QWidget* Component) {
     if (!FPage.SectionPopulated())
         return {};
     return FPage.TabName() + QStringLiteral(" section populated with ") + QString::number(FPage.lbxSection->Count())

@@ -2,6 +2,7 @@
 
 #include "fJOVBaseGrid.h"
 
+#include "access/managers/FamilyManagers.h"
 #include "data/rJOVForms.h"
 
 #include <QString>
@@ -87,6 +88,8 @@ public:
     void CleanUp() override;
 
 protected:
+    // The screen reader's managers of the section list and of the grid.
+    void AfterConstruction() override;
     virtual void PrepareNewItemText(QString& Text);
     void ApplySectionTabPositions();
     // A new item of the page's kind from a check-list line's parts, selected alone.
@@ -127,12 +130,13 @@ private:
 };
 
 // The screen reader's view of a list page's section list.
-class TLBSectionManager {
+class TLBSectionManager : public TQLListBox508Manager {
 public:
     explicit TLBSectionManager(TfrmJOVBaseMain& Page) : FPage(Page) {}
-    // Empty when the list's own instructions hold.
-    QString GetItemInstructions() const;
-    QString GetState() const;
+    // The list's own instructions unless the focused section is selected.
+    QString GetItemInstructions(QWidget* Component) override;
+    // Once after each section is chosen; empty otherwise.
+    QString GetState(QWidget* Component) override;
 
 private:
     TfrmJOVBaseMain& FPage;

@@ -1,5 +1,6 @@
 #include "fVisitRelated.h"
 
+#include "access/managers/KW508StaticText.h"
 #include "common/ProgramSettings.h"
 #include "common/ScreenReader.h"
 #include "controls/QLCheckBox.h"
@@ -42,13 +43,18 @@ void SetBox(TQLCheckBox* Box, const TRelatedBox& State) {
 TfraVisitRelated::TfraVisitRelated(QWidget* Parent) : QWidget(Parent), FGroup(new QGroupBox(this)) {
     setObjectName(QStringLiteral("fraVisitRelated"));
     setFocusPolicy(Qt::NoFocus);
+    FGroup->setObjectName(QStringLiteral("gbVisitRelated"));
     FGroup->setTitle(QStringLiteral("Visit Related To"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(FGroup);
     auto* gp = new QGridLayout(FGroup);
-    gp->addWidget(new QLabel(QStringLiteral("Yes"), FGroup), 0, 0);
-    gp->addWidget(new QLabel(QStringLiteral("No"), FGroup), 0, 1);
+    auto* lblYes = new QLabel(QStringLiteral("Yes"), FGroup);
+    lblYes->setObjectName(QStringLiteral("lblYes"));
+    auto* lblNo = new QLabel(QStringLiteral("No"), FGroup);
+    lblNo->setObjectName(QStringLiteral("lblNo"));
+    gp->addWidget(lblYes, 0, 0);
+    gp->addWidget(lblNo, 0, 1);
     int line = 1;
     for (const TQuestionRow& q : kQuestionRows) {
         TRow& row = FRows[q.Question];
@@ -62,8 +68,9 @@ TfraVisitRelated::TfraVisitRelated(QWidget* Parent) : QWidget(Parent), FGroup(ne
         row.No->SetCaption(row.Caption);
         // The Yes box shows no caption of its own; a screen reader still names its question.
         row.Yes->setAccessibleName(row.Caption.trimmed() + QStringLiteral(" Yes"));
-        row.DisabledLabel = new QLabel(row.Caption.trimmed() + QStringLiteral(" disabled"), FGroup);
-        row.DisabledLabel->setFocusPolicy(Qt::TabFocus);
+        row.DisabledLabel = new TKW508StaticText(FGroup);
+        row.DisabledLabel->setObjectName(QStringLiteral("stxt%1Disabled").arg(QLatin1String(q.Code)));
+        row.DisabledLabel->SetCaption(row.Caption.trimmed() + QStringLiteral(" disabled"));
         row.DisabledLabel->hide();
         gp->addWidget(row.Yes, line, 0);
         gp->addWidget(row.No, line, 1);

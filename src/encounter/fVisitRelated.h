@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-class QLabel;
+class TKW508StaticText;
 class TJOVData;
 class TQLCheckBox;
 
@@ -32,13 +32,13 @@ public:
     TQLCheckBox* NoBox(TRelatedQuestion Question) const { return FRows[Question].No; }
     // The focusable stand-in that says a disabled question's caption + " disabled" while a
     // screen reader runs.
-    QLabel* DisabledCaption(TRelatedQuestion Question) const { return FRows[Question].DisabledLabel; }
+    TKW508StaticText* DisabledCaption(TRelatedQuestion Question) const { return FRows[Question].DisabledLabel; }
 
 private:
     struct TRow {
         TQLCheckBox* Yes = nullptr;
         TQLCheckBox* No = nullptr;
-        QLabel* DisabledLabel = nullptr;
+        TKW508StaticText* DisabledLabel = nullptr;
         QString Caption;
     };
 

@@ -102,12 +102,14 @@ TfrmRPCLog::TfrmRPCLog(TComponent* AOwner) : TForm(AOwner) {
     layout->setSpacing(0);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splRPCs"));
     splitter->addWidget(BuildListPane());
     splitter->addWidget(BuildRecordPane());
     BuildMenuAndToolBar();
     layout->addWidget(splitter, 1);
 
     auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("sbStatus"));
     lblStatus = new QLabel(statusBar);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     statusBar->addWidget(lblStatus, 1);
@@ -132,13 +134,16 @@ TfrmRPCLog::~TfrmRPCLog() {
 
 QWidget* TfrmRPCLog::BuildListPane() {
     auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("pnlList"));
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
 
     pnlSearch = new QWidget(pane);
+    pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
     auto* searchRow = new QHBoxLayout(pnlSearch);
     searchRow->setContentsMargins(3, 0, 3, 0);
     auto* lblFind = new QLabel(QStringLiteral("F&ind"), pnlSearch);
+    lblFind->setObjectName(QStringLiteral("lblFind"));
     cboSearch = new QComboBox(pnlSearch);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
     cboSearch->setEditable(true);
@@ -175,10 +180,12 @@ QWidget* TfrmRPCLog::BuildListPane() {
 
 QWidget* TfrmRPCLog::BuildRecordPane() {
     auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("pnlRecord"));
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
 
     pnlRecordHeader = new QWidget(pane);
+    pnlRecordHeader->setObjectName(QStringLiteral("pnlRecordHeader"));
     pnlRecordHeader->installEventFilter(this);
     auto* headerRow = new QHBoxLayout(pnlRecordHeader);
     headerRow->setContentsMargins(3, 0, 3, 0);
@@ -264,15 +271,19 @@ void TfrmRPCLog::BuildMenuAndToolBar() {
     actSymbolTable->setEnabled(static_cast<bool>(RPCLogServerCalls().LoadServerSymbolTable));
 
     auto* menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("mnuMain"));
     QMenu* file = menu->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
     file->addActions({actSwitchToMain, actRealTime, actSymbolTable, actFlag, actClear, actClose});
     QMenu* edit = menu->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
     edit->addActions({actCopy, actSelectAll, actAlignLeft, actAlignRight});
     menu->addAction(actPrev);
     menu->addAction(actNext);
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menu);
 
     auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("tbMain"));
     toolBar->addAction(actFlag);
     toolBar->addSeparator();
     toolBar->addActions({actNext, actPrev});
@@ -283,10 +294,12 @@ void TfrmRPCLog::BuildMenuAndToolBar() {
     toolBar->addSeparator();
     toolBar->addAction(actClear);
     auto* spacer = new QWidget(toolBar);
+    spacer->setObjectName(QStringLiteral("pnlSpacer"));
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
     toolBar->addActions({actAlignLeft, actAlignRight});
     auto* lblRetained = new QLabel(QStringLiteral("&Retained"), toolBar);
+    lblRetained->setObjectName(QStringLiteral("lblRetained"));
     cboLimit = new QComboBox(toolBar);
     cboLimit->setObjectName(QStringLiteral("cboLimit"));
     cboLimit->addItems({"10", "50", "100", "200", "500", "1000"});

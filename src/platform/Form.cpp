@@ -22,6 +22,9 @@ TForm::TForm(TComponent* AOwner, QWidget* Parent) : QWidget(Parent), TComponent(
 }
 
 void TForm::FinishCreation() {
+    // Controls and forms alike are known by their objectName.
+    if (objectName().isEmpty())
+        setObjectName(Name());
     LoadOwned(this);
     Loaded();
     AfterConstruction();

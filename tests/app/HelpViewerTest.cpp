@@ -16,9 +16,9 @@
 
 namespace {
 
-// The help file the program ships, from the source tree. Not from __FILE__: a compiler cache may
-// make that path relative to the build folder.
-const QString ShippedHelpFile = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../help/ZAMRQV.htm");
+// The help file the program ships, from the source tree (named by the build: a compiler cache may
+// make __FILE__ relative).
+const QString ShippedHelpFile = QStringLiteral(SHIPPED_HELP_FILE);
 
 struct TAnchors {
     QStringList Names;

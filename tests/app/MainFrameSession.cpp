@@ -7,6 +7,7 @@
 #include "app/fQV_Page.h"
 #include "app/fQV_PtSel.h"
 #include "app/uInit.h"
+#include "access/managers/AccessManagersModule.h"
 #include "common/MessageBox.h"
 #include "controls/QLComboBox.h"
 #include "data/oQV_PtData.h"
@@ -23,6 +24,7 @@ void MainFrameSession::SetUpSession(const QString& SeedPath, const QString& Demo
     settings = std::make_unique<TempSettings>();
     server = std::make_unique<HalvodProcess>(QStringList{"--testing", "--seed", SeedPath});
     InitBase508FormModule();
+    InitAccessManagersModule();
     InitPageModule();
     InitPtSelModule();
     CreateBrokerIfNeeded();
@@ -36,6 +38,7 @@ void MainFrameSession::TearDownTestSuite() {
     if (TSharedCalvane* broker = SharedBroker())
         broker->Free();
     FinalizeBase508FormModule();
+    FinalizeAccessManagersModule();
     server.reset();
     settings.reset();
 }

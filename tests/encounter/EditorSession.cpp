@@ -1,6 +1,7 @@
 #include "EditorSession.h"
 
 #include "access/KW508AccessibilityRouter.h"
+#include "access/managers/AccessManagersModule.h"
 #include "common/Pieces.h"
 #include "controls/QLListBox.h"
 #include "data/rJOV.h"
@@ -13,12 +14,14 @@
 
 void EditorSession::SetUpTestSuite() {
     InitBase508FormModule();
+    InitAccessManagersModule();
     InitEncounterFrameModule();
 }
 
 void EditorSession::TearDownTestSuite() {
     FinalizeEncounterFrameModule();
     FinalizeBase508FormModule();
+    FinalizeAccessManagersModule();
     FinalizeAccessibilityRouter();
 }
 

@@ -5,6 +5,7 @@
 #include "encounter/fJOVBaseMain.h"
 
 #include "access/KW508AccessibilityRouter.h"
+#include "access/managers/AccessManagersModule.h"
 #include "common/MessageBox.h"
 #include "controls/TabSet.h"
 
@@ -22,6 +23,7 @@ protected:
     // The pages work on the editor module's shared objects, as in the program.
     static void SetUpTestSuite() {
         InitBase508FormModule();
+        InitAccessManagersModule();
         InitEncounterFrameModule();
     }
     static void TearDownTestSuite() {

@@ -5,6 +5,7 @@
 #include "encounter/fHFSearch.h"
 #include "encounter/fJOVOther.h"
 
+#include "access/managers/KW508ImageListLabeler.h"
 #include "controls/QLComboBox.h"
 #include "controls/QLStrings.h"
 #include "controls/QLTreeView.h"
@@ -44,6 +45,14 @@ TEST_F(Pickers, HealthFactorsUnderTheirCategoriesFollowTheListAndKeepTheChoice) 
             Dialog.cbxSearchChange();
             EXPECT_EQ(static_cast<TQLTreeNode*>(Dialog.tvSearch->currentItem())->Text(), QStringLiteral("NEVER SMOKER"));
             EXPECT_EQ(Dialog.lblCat->text(), QStringLiteral("Category: TOBACCO USE"));
+            // The opened category's folder is spoken; its factors show no image.
+            QString folder;
+            TKW508ImageListLabeler& labeler = *Dialog.imgLblHealthFactors;
+            EXPECT_TRUE(labeler.LabeledComponents(0).ImageListTypes().count(TKW508ImageListType::iltImages));
+            labeler.ImageIndexQuery(Dialog.tvSearch, Dialog.tvSearch->Node(0)->ShownImageIndex(),
+                                    TKW508ImageListType::iltImages, folder);
+            EXPECT_EQ(folder, QStringLiteral("Open Folder"));
+            EXPECT_EQ(Dialog.tvSearch->Node(1)->ShownImageIndex(), -1);
             // A category is no choice.
             Dialog.tvSearch->setCurrentItem(Dialog.tvSearch->Node(0));
             EXPECT_EQ(Dialog.cbxSearch->ItemIndex(), -1);

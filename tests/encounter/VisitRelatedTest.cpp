@@ -2,6 +2,7 @@
 // read afterwards.
 #include "support/QtPrinters.h"
 
+#include "access/managers/KW508StaticText.h"
 #include "common/ScreenReader.h"
 #include "controls/QLCheckBox.h"
 #include "data/JOVData.h"
@@ -107,7 +108,8 @@ TEST(VisitRelated, AScreenReaderHearsADisabledQuestion) {
     allow.MSTAllow = false;
     frame.InitAllow(allow);
     EXPECT_TRUE(frame.DisabledCaption(rqMST)->isVisible());
-    EXPECT_EQ(frame.DisabledCaption(rqMST)->text(), "MST disabled");
+    EXPECT_EQ(frame.DisabledCaption(rqMST)->Caption(), "MST disabled");
+    EXPECT_TRUE(frame.DisabledCaption(rqMST)->TabStop()) << "a static text the Tab key reaches";
     EXPECT_EQ(frame.NoBox(rqMST)->Caption(), QString());
     EXPECT_FALSE(frame.DisabledCaption(rqSC)->isVisible());
     Click(frame, {rqSC, true});

@@ -16,8 +16,11 @@ QString TSelDivForm::DisplayText(const QString& Division) {
 
 TSelDivForm::TSelDivForm(const QStringList& Divisions, ISignonUi& Ui, QWidget* Parent)
     : QDialog(Parent), DivListBox(new QListWidget(this)), FDivisions(Divisions), FUi(Ui) {
+    setObjectName(QStringLiteral("SelDivForm"));
+    DivListBox->setObjectName(QStringLiteral("DivListBox"));
     setWindowTitle(QStringLiteral("Select Division"));
     auto* label = new QLabel(QStringLiteral("Must Select Division To Continue Signon!"), this);
+    label->setObjectName(QStringLiteral("lblDivision"));
     label->setBuddy(DivListBox);
     DivListBox->setAccessibleName(QStringLiteral("Divisions"));
     for (int i = 0; i < Divisions.size(); ++i) {
@@ -26,6 +29,7 @@ TSelDivForm::TSelDivForm(const QStringList& Divisions, ISignonUi& Ui, QWidget* P
             DivListBox->setCurrentRow(i);
     }
     auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("pnlButtons"));
     QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);

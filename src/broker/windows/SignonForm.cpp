@@ -48,6 +48,8 @@ int SignonFontSizeForWidth(int ScreenWidth) {
 TSignonForm::TSignonForm(TCalvane& Broker, const QString& Caption, QWidget* Parent)
     : QDialog(Parent), FBroker(Broker), FTextArea(new TKOFRichEdit(this)), FMenuButton(new QToolButton(this)) {
     setWindowTitle(Caption);
+    FTextArea->setObjectName(QStringLiteral("IntroText"));
+    FMenuButton->setObjectName(QStringLiteral("btnMenu"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     FTextArea->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FTextArea->setAccessibleName(QStringLiteral("Introductory text"));
@@ -56,6 +58,7 @@ TSignonForm::TSignonForm(TCalvane& Broker, const QString& Caption, QWidget* Pare
     FMenuButton->setAccessibleName(QStringLiteral("Window menu"));
     FMenuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(FMenuButton);
+    menu->setObjectName(QStringLiteral("mnuSystem"));
     menu->addAction(QStringLiteral("&Properties..."), this, &TSignonForm::ShowProperties);
     menu->addAction(QStringLiteral("&About Calvane"), this, &TSignonForm::ShowAbout);
     FMenuButton->setMenu(menu);

@@ -1,5 +1,7 @@
 #include "VCEdit.h"
 
+#include "FormRows.h"
+
 #include "broker/BrokerError.h"
 #include "broker/Calvane.h"
 #include "broker/SignonCalls.h"
@@ -28,11 +30,19 @@ TfrmVCEdit::TfrmVCEdit(TCalvane& Broker, ISignonUi& Ui, const QString& OldVC, QW
     : QDialog(Parent), edtOldVC(CodeField(this)), edtNewVC(CodeField(this)), edtConfirmVC(CodeField(this)),
       btnOK(new QPushButton(QStringLiteral("&OK"), this)), btnCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
       btnHelp(new QPushButton(QStringLiteral("&Help"), this)), FBroker(Broker), FUi(Ui), FOldVCSet(!OldVC.isEmpty()) {
+    setObjectName(QStringLiteral("frmVCEdit"));
+    edtOldVC->setObjectName(QStringLiteral("edtOldVC"));
+    edtNewVC->setObjectName(QStringLiteral("edtNewVC"));
+    edtConfirmVC->setObjectName(QStringLiteral("edtConfirmVC"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
     setWindowTitle(QStringLiteral("Change Halvo Verify Code"));
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Old verify code:"), edtOldVC);
     fields->addRow(QStringLiteral("&New verify code:"), edtNewVC);
     fields->addRow(QStringLiteral("Con&firm new verify code:"), edtConfirmVC);
+    NameRowLabels(fields);
     edtOldVC->setAccessibleName(QStringLiteral("Old verify code"));
     edtNewVC->setAccessibleName(QStringLiteral("New verify code"));
     edtConfirmVC->setAccessibleName(QStringLiteral("Confirm new verify code"));

@@ -1,5 +1,7 @@
 #include "frmAddServer.h"
 
+#include "FormRows.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,17 +12,25 @@
 TfrmAddServer::TfrmAddServer(QWidget* Parent)
     : QDialog(Parent), edtAddress(new QLineEdit(this)), edtPortNumber(new QLineEdit(this)),
       edtSSHusername(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("frmAddServer"));
+    edtAddress->setObjectName(QStringLiteral("edtAddress"));
+    edtPortNumber->setObjectName(QStringLiteral("edtPortNumber"));
+    edtSSHusername->setObjectName(QStringLiteral("edtSSHusername"));
     setWindowTitle(QStringLiteral("Add Server"));
     edtAddress->setToolTip(QStringLiteral("Enter Server Address, either as Server Name or IP Address"));
     edtPortNumber->setToolTip(QStringLiteral("Enter the Port Number to use for this server"));
     auto* user = new QHBoxLayout;
     user->addWidget(edtSSHusername);
-    user->addWidget(new QLabel(QStringLiteral("(xxxhalvo)"), this));
+    auto* lblExample = new QLabel(QStringLiteral("(xxxhalvo)"), this);
+    lblExample->setObjectName(QStringLiteral("lblExample"));
+    user->addWidget(lblExample);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Address:"), edtAddress);
     fields->addRow(QStringLiteral("Port Number:"), edtPortNumber);
     fields->addRow(QStringLiteral("SSH Username:"), user);
+    NameRowLabels(fields);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("pnlButtons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

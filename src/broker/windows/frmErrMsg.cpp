@@ -10,12 +10,15 @@
 #include <QVBoxLayout>
 
 TfrmErrMsg::TfrmErrMsg(QWidget* Parent) : QDialog(Parent), mmoErrorMessage(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("frmErrMsg"));
+    mmoErrorMessage->setObjectName(QStringLiteral("mmoErrorMessage"));
     setWindowTitle(QStringLiteral("Error Encountered"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     mmoErrorMessage->setReadOnly(true);
     mmoErrorMessage->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     mmoErrorMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setObjectName(QStringLiteral("pnlButtons"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mmoErrorMessage);

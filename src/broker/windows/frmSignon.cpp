@@ -1,5 +1,7 @@
 #include "frmSignon.h"
 
+#include "FormRows.h"
+
 #include "KOFRichEdit.h"
 
 #include "broker/Signon.h"
@@ -38,25 +40,37 @@ QLabel* ValueLabel(QWidget* Parent, const QString& Value) {
 
 TfrmSignon::TfrmSignon(TCalvane& Broker, ISignonUi& Ui, const TSignonSetup& Setup, QWidget* Parent)
     : TSignonForm(Broker, QStringLiteral("Halvo Sign-on"), Parent), FUi(Ui) {
+    setObjectName(QStringLiteral("frmSignon"));
     accessCode = CodeField(this, QStringLiteral("Access Code"));
+    accessCode->setObjectName(QStringLiteral("accessCode"));
     verifyCode = CodeField(this, QStringLiteral("Verify Code"));
+    verifyCode->setObjectName(QStringLiteral("verifyCode"));
     cbxChangeVerifyCode = new QCheckBox(QStringLiteral("Change Verify Code"), this);
+    cbxChangeVerifyCode->setObjectName(QStringLiteral("cbxChangeVerifyCode"));
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnOk->setDefault(true);
     lblServer = ValueLabel(this, Setup.Server);
+    lblServer->setObjectName(QStringLiteral("lblServer"));
     lblVolume = ValueLabel(this, Setup.Volume);
+    lblVolume->setObjectName(QStringLiteral("lblVolume"));
     lblUCI = ValueLabel(this, Setup.UCI);
+    lblUCI->setObjectName(QStringLiteral("lblUCI"));
     lblPort = ValueLabel(this, Setup.Port);
+    lblPort->setObjectName(QStringLiteral("lblPort"));
 
     auto* server = new QFormLayout;
     server->addRow(QStringLiteral("Server:"), lblServer);
     server->addRow(QStringLiteral("Volume:"), lblVolume);
     server->addRow(QStringLiteral("UCI:"), lblUCI);
     server->addRow(QStringLiteral("Port:"), lblPort);
+    NameRowLabels(server);
     auto* codes = new QFormLayout;
     codes->addRow(QStringLiteral("Access Code:"), accessCode);
     codes->addRow(QStringLiteral("Verify Code:"), verifyCode);
+    NameRowLabels(codes);
     codes->addRow(cbxChangeVerifyCode);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(MenuButton());

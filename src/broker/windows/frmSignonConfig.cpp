@@ -16,10 +16,12 @@ namespace {
 QButtonGroup* RadioGroup(QWidget* Parent, QBoxLayout* Into, const QString& Title, const QStringList& Captions,
                          int Checked) {
     auto* box = new QGroupBox(Title, Parent);
+    box->setObjectName(QStringLiteral("gb") + QString(Title).remove(u' '));
     auto* layout = new QVBoxLayout(box);
     auto* group = new QButtonGroup(box);
     for (int i = 0; i < Captions.size(); ++i) {
         auto* button = new QRadioButton(Captions[i], box);
+        button->setObjectName(QStringLiteral("rb%1").arg(i));
         group->addButton(button, i);
         layout->addWidget(button);
     }
@@ -36,6 +38,7 @@ int KindOf(const QString& Place) {
 } // namespace
 
 TfrmSignonConfig::TfrmSignonConfig(QWidget* Parent) : QDialog(Parent) {
+    setObjectName(QStringLiteral("frmSignonConfig"));
     setWindowTitle(QStringLiteral("Sign-on Properties"));
     const TSignonValues& current = CurrentSignonValues();
     FChoice = {KindOf(current.Position()), KindOf(current.Size()), current.BackColor, current.TextColor, current.Font};
@@ -49,17 +52,20 @@ TfrmSignonConfig::TfrmSignonConfig(QWidget* Parent) : QDialog(Parent) {
                        FChoice.SizeIndex);
 
     auto* intro = new QGroupBox(QStringLiteral("Intro Text"), this);
+    intro->setObjectName(QStringLiteral("gbIntroText"));
     auto* introLayout = new QVBoxLayout(intro);
     QButtonGroup* background = RadioGroup(intro, introLayout, QStringLiteral("Background Color"),
                                           {QStringLiteral("Current"), QStringLiteral("Select New")}, 0);
     FBackCurrent = static_cast<QRadioButton*>(background->button(0));
     connect(background, &QButtonGroup::idClicked, this, &TfrmSignonConfig::ChooseBackground);
     auto* changeFont = new QPushButton(QStringLiteral("Change &Font"), intro);
+    changeFont->setObjectName(QStringLiteral("btnChangeFont"));
     connect(changeFont, &QPushButton::clicked, this, &TfrmSignonConfig::ChooseFont);
     introLayout->addWidget(changeFont);
     layout->addWidget(intro);
 
     auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("pnlButtons"));
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     QPushButton* defaults = buttons->addButton(QStringLiteral("&Defaults"), QDialogButtonBox::ResetRole);

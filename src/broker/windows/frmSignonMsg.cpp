@@ -12,7 +12,10 @@
 TfrmSignonMsg::TfrmSignonMsg(TCalvane& Broker, const QString& ConnectionLine, QWidget* Parent)
     : TSignonForm(Broker, QStringLiteral("System Use Notification"), Parent),
       lblConnection(new QLabel(ConnectionLine, this)) {
+    setObjectName(QStringLiteral("frmSignonMsg"));
+    lblConnection->setObjectName(QStringLiteral("lblConnection"));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // The OK button stays in the middle however the window is sized.

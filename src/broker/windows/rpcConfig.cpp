@@ -1,5 +1,7 @@
 #include "rpcConfig.h"
 
+#include "FormRows.h"
+
 #include "frmAddServer.h"
 
 #include "broker/HostAddress.h"
@@ -19,6 +21,15 @@ TrpcConfig::TrpcConfig(const QStringList& ServerLines, QWidget* Parent)
       btnOk(new QPushButton(QStringLiteral("&OK"), this)), btnCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
       btnHelp(new QPushButton(QStringLiteral("&Help"), this)), btnNew(new QPushButton(QStringLiteral("&New"), this)),
       ServerPairs(ServerLines) {
+    setObjectName(QStringLiteral("rpcConfig"));
+    cboServer->setObjectName(QStringLiteral("cboServer"));
+    pnlAddress->setObjectName(QStringLiteral("pnlAddress"));
+    pnlPort->setObjectName(QStringLiteral("pnlPort"));
+    pnlSSHUsername->setObjectName(QStringLiteral("pnlSSHUsername"));
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnNew->setObjectName(QStringLiteral("btnNew"));
     setWindowTitle(QStringLiteral("Connect To"));
     cboServer->setToolTip(QStringLiteral("Choose a Server Name"));
     cboServer->setAccessibleName(QStringLiteral("Server"));
@@ -27,6 +38,7 @@ TrpcConfig::TrpcConfig(const QStringList& ServerLines, QWidget* Parent)
     panels->addRow(QStringLiteral("Address:"), pnlAddress);
     panels->addRow(QStringLiteral("Port:"), pnlPort);
     panels->addRow(QStringLiteral("SSHUsername:"), pnlSSHUsername);
+    NameRowLabels(panels);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {btnOk, btnCancel, btnHelp, btnNew})
         buttons->addWidget(button);
