@@ -48,14 +48,15 @@ void TTestAuthority::OpenSsl(const QStringList& Arguments) {
 }
 
 TTestTokenService::TTestTokenService(const TTestAuthority::TIssued& ServerIdentity,
-                                     const QSslCertificate& ClientAuthority, bool RequireClientCertificate) {
+                                     const QSslCertificate& ClientAuthority, bool RequireClientCertificate,
+                                     quint16 Port) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(ServerIdentity.Certificate);
     tls.setPrivateKey(ServerIdentity.Key);
     tls.setCaCertificates({ClientAuthority});
     tls.setPeerVerifyMode(RequireClientCertificate ? QSslSocket::VerifyPeer : QSslSocket::VerifyNone);
     FServer.setSslConfiguration(tls);
-    EXPECT_TRUE(FServer.listen(QHostAddress::LocalHost, 0));
+    EXPECT_TRUE(FServer.listen(QHostAddress::LocalHost, Port));
     connect(&FServer, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (auto* socket = qobject_cast<QSslSocket*>(FServer.nextPendingConnection()))
             Serve(socket);

@@ -53,7 +53,7 @@ QByteArray SignedAssertion(const TTestIdentity& Identity, const QByteArray& Key)
 class TTestTokenService : public QObject {
 public:
     TTestTokenService(const TTestAuthority::TIssued& ServerIdentity, const QSslCertificate& ClientAuthority,
-                      bool RequireClientCertificate);
+                      bool RequireClientCertificate, quint16 Port = 0);
 
     QString Address() const;
     QByteArray Answer = "<saml:Assertion/>";
