@@ -16,9 +16,8 @@
 
 namespace {
 
-// The help file the program ships, from the source tree.
-const QString ShippedHelpFile =
-    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../help/ZAMRQV.htm");
+// The help file the program ships, from the source tree (__FILE__ may be relative to the build).
+const QString ShippedHelpFile = QStringLiteral(SHIPPED_HELP_FILE);
 
 struct TAnchors {
     QStringList Names;
