@@ -367,3 +367,60 @@ TEST(UnilogSignonWithoutKey, EveryTokenIsRefused) {
     EXPECT_EQ(reply.value(0), "0");
     EXPECT_EQ(reply.value(3), "This server does not accept security tokens.");
 }
+
+namespace {
+
+// A token source that gives one token and records the binds it is asked for.
+class RecordingUnilog : public IUnilogSignon {
+public:
+    explicit RecordingUnilog(TUnilogValues Values) : FValues(std::move(Values)) { SetUnilogSignon(this); }
+    ~RecordingUnilog() override { SetUnilogSignon(nullptr); }
+    TUnilogValues Acquire(bool) override { return FValues; }
+    void BindIdentity(TCalvane& Broker) override { Binds += Broker.UnilogSECID; }
+    QStringList Binds;
+
+private:
+    TUnilogValues FValues;
+};
+
+} // namespace
+
+// The bind follows a refused token only when a sign-on with codes succeeded on a test account
+// and the token named a security id.
+TEST(UnilogBind, OnlyAfterASuccessfulWindowSignonWithASecurityId) {
+    TempSettings settings;
+    QTemporaryDir keyFolder;
+    const SeedVariant production(kSignonTestSeed, [](QJsonObject& Seed) {
+        QJsonObject serverInfo = Seed["server"].toObject();
+        serverInfo["production"] = true;
+        Seed["server"] = serverInfo;
+    });
+    const struct {
+        const char* Case;
+        QString Seed;
+        QString Secid;
+        QStringList Codes;
+        QStringList Binds;
+    } cases[] = {
+        {"test account", kSignonTestSeed, "S-1", {"TESTONE1", "TESTONE1!A"}, {"S-1"}},
+        {"no security id in the token", kSignonTestSeed, "", {"TESTONE1", "TESTONE1!A"}, {}},
+        {"the window sign-on failed", kSignonTestSeed, "S-1", {}, {}},
+        {"production account", production.Path(), "S-1", {"TESTONE1", "TESTONE1!A"}, {}},
+    };
+    for (const auto& c : cases) {
+        HalvodProcess server({"--testing", "--seed", c.Seed, "--token-key", WriteKey(keyFolder.path(), kKey)});
+        RecordingUnilog unilog({QString::fromUtf8(SignedAssertion({c.Secid, "u@x", "X"}, "not halvod's key, so refused")),
+                                c.Secid, "u@x", "X"});
+        FakeSignonUi ui;
+        if (!c.Codes.isEmpty())
+            ui.Typed = {c.Codes};
+        TCalvane broker(nullptr);
+        broker.SetServer("127.0.0.1");
+        broker.SetListenerPort(server.Port());
+        try {
+            broker.SetConnected(true);
+        } catch (const EBrokerError&) {
+        }
+        EXPECT_EQ(unilog.Binds, c.Binds) << c.Case;
+    }
+}
