@@ -110,8 +110,7 @@ QString ApplicationParam(RpcContext& context, int param) {
 
 RpcResult UsageFrequency(RpcContext& context) {
     SignedOnUser(context);
-    return WireReply::Value(QString::number(
-        EncounterStore(context.Store).LexiconMatches(QStringLiteral("ICD"), context.Params.Text(1)).size()));
+    return WireReply::Value(QString::number(EncounterStore(context.Store).LexiconFrequency(context.Params.Text(1))));
 }
 
 RpcResult LexiconCode(RpcContext& context) {
@@ -135,7 +134,11 @@ RpcResult DiagnosisSearch(RpcContext& context) {
 
 RpcResult LexiconSearch(RpcContext& context) {
     SignedOnUser(context);
-    return Matches(context, ApplicationParam(context, 2));
+    const QString application = ApplicationParam(context, 2);
+    // A diagnosis search that is not extended looks among the SNOMED CT concepts, which carry
+    // their ICD targets; the extended one searches the ICD code set itself.
+    const bool extend = context.Params.Text(4) == u"1";
+    return Matches(context, application == u"ICD" && !extend ? QStringLiteral("TWAF") : application);
 }
 
 RpcHandler ItemTypes(const QString& kind) {

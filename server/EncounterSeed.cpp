@@ -161,9 +161,41 @@ EncounterSeed EncounterSeed::From(const QJsonObject& root, const QString& path) 
                 throw BadEntry{where + QStringLiteral(".lexicon names the unknown application ") + app.key()};
             seed.Lexicon += {app.key(), Lines(app.value(), where + QStringLiteral(".lexicon.") + app.key())};
         }
+        ForEach(o, QStringLiteral("lexiconSubTerms"), where, [&](const QJsonObject& e, const QString& at) {
+            const QString application = e.value(QStringLiteral("application")).toString();
+            const QString under = e.value(QStringLiteral("under")).toString();
+            if (!kLexiconApplications.contains(application) || under.isEmpty())
+                throw BadEntry{at + QStringLiteral(" must name an application and the code the terms are under")};
+            seed.LexiconSubTerms +=
+                {application, under, Lines(e.value(QStringLiteral("lines")), at + QStringLiteral(".lines"))};
+        });
+        ForEach(o, QStringLiteral("lexiconFamilies"), where, [&](const QJsonObject& e, const QString& at) {
+            const QString application = e.value(QStringLiteral("application")).toString();
+            const QString text = e.value(QStringLiteral("text")).toString();
+            if (!kLexiconApplications.contains(application) || text.isEmpty() || text.contains(u'^'))
+                throw BadEntry{at + QStringLiteral(" must name an application and a text")};
+            const qint64 count = Whole(e.value(QStringLiteral("count")), at + QStringLiteral(".count"));
+            const qint64 first = Whole(e.value(QStringLiteral("firstVUID")), at + QStringLiteral(".firstVUID"));
+            const QString coded = e.value(QStringLiteral("codeSystem")).toString() + u'^'
+                                  + e.value(QStringLiteral("code")).toString() + QStringLiteral("^^^^^");
+            QStringList lines;
+            for (qint64 n = 1; n <= count; ++n)
+                lines += QString::number(first + n - 1) + u'^' + text + u' ' + QString::number(n) + u'^' + coded;
+            seed.Lexicon += {application, lines};
+        });
         if (o.contains(QStringLiteral("inactiveProviders")))
             seed.InactiveProviders =
                 Iens(o.value(QStringLiteral("inactiveProviders")), where + QStringLiteral(".inactiveProviders"));
+        const QString gafWhere = where + QStringLiteral(".gafScores");
+        const QStringList gafScores =
+            o.contains(QStringLiteral("gafScores")) ? Lines(o.value(QStringLiteral("gafScores")), gafWhere) : QStringList();
+        for (const QString& line : gafScores) {
+            const QStringList pieces = line.split(u'^');
+            if (pieces.size() != 5 || pieces[0].toLongLong() <= 0 || pieces[1].toInt() < 1 || pieces[1].toInt() > 100 ||
+                pieces[3].toLongLong() <= 0)
+                throw BadEntry{gafWhere + QStringLiteral(" must hold DFN^score^date^staff^comment lines")};
+            seed.GafScores += pieces;
+        }
         return seed;
     } catch (const BadEntry& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));
@@ -193,7 +225,12 @@ void EncounterSeed::ApplyTo(HalvoStore& store) const {
             encounter.AddActiveProblems(dfn, lines);
         for (const auto& [application, lines] : Lexicon)
             encounter.AddLexiconTerms(application, lines);
+        for (const SubTerms& terms : LexiconSubTerms)
+            encounter.AddLexiconTerms(terms.Application, terms.Lines, terms.Under);
         for (qint64 duz : InactiveProviders)
             encounter.SetInactiveProvider(duz);
+        for (const QStringList& gaf : GafScores)
+            encounter.AddGafScore(gaf[0].toLongLong(), gaf[1].toInt(), gaf[2], gaf[3].toLongLong(), gaf[3].toLongLong(),
+                                  gaf[4]);
     });
 }

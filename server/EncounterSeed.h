@@ -16,7 +16,7 @@ class HalvoStore;
 // kind (each a "line" and "bringsProcedure"), "modifiers" (IEN^NAME^code lines),
 // "procedureModifiers" (procedure code: modifier IENs), "codeSets" (each a "file", "field" and
 // its "codes"), "problems" (each a "dfn" and its "lines") and "lexicon" (application: lines),
-// and "inactiveProviders".
+// "inactiveProviders" and "gafScores" (DFN^score^Tabulon date^staff^comment lines).
 struct EncounterSeed {
     struct SeedLocation {
         EncounterLocation Flags;
@@ -33,7 +33,17 @@ struct EncounterSeed {
     QList<QPair<QString, QStringList>> CodeSets; // code set, code^name lines
     QList<QPair<qint64, QStringList>> Problems;
     QList<QPair<QString, QStringList>> Lexicon;
+    // "lexiconSubTerms" (each an "application", the code of the term they are "under", its
+    // "lines") and "lexiconFamilies" (each an "application", a "text" numbered 1 to "count" from
+    // VUID "firstVUID", with a "codeSystem" and "code"), which make searches of a known size.
+    struct SubTerms {
+        QString Application;
+        QString Under;
+        QStringList Lines;
+    };
+    QList<SubTerms> LexiconSubTerms;
     QList<qint64> InactiveProviders;
+    QList<QStringList> GafScores; // the pieces of each line
 
     // Path only names the file in the Exception thrown for a wrong entry.
     static EncounterSeed From(const QJsonObject& root, const QString& path);

@@ -4,7 +4,11 @@
 #include "SqlSupport.h"
 #include "StoredText.h"
 
+#include "platform/Exception.h"
+
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -104,13 +108,23 @@ void EncounterStore::AddActiveProblems(qint64 dfn, const QStringList& lines) {
                  {dfn, line++, text});
 }
 
-void EncounterStore::AddLexiconTerms(const QString& application, const QStringList& lines) {
+void EncounterStore::AddLexiconTerms(const QString& application, const QStringList& lines, const QString& under) {
     int line =
         NextLine(FStore, QStringLiteral("SELECT MAX(line) FROM lexicon_terms WHERE application = ?"), {application});
-    for (const QString& text : lines)
-        RunQuery(FStore.Database(),
-                 QStringLiteral("INSERT INTO lexicon_terms (application, line, term, text) VALUES (?, ?, ?, ?)"),
-                 {application, line++, text.section(u'^', 1, 1).toUpper(), text});
+    // Prepared once: the generated families run to thousands of terms.
+    const QString statement = QStringLiteral(
+        "INSERT INTO lexicon_terms (application, line, term, text, under_code) VALUES (?, ?, ?, ?, ?)");
+    QSqlQuery insert(FStore.Database());
+    if (!insert.prepare(statement))
+        throw Exception(QStringLiteral("Database: %1: %2").arg(statement, insert.lastError().text()));
+    const QString underCode = under.isEmpty() ? QStringLiteral("") : under.toUpper();
+    for (const QString& text : lines) {
+        for (const QVariant& value :
+             QVariantList{application, line++, text.section(u'^', 1, 1).toUpper(), text, underCode})
+            insert.addBindValue(value);
+        if (!insert.exec())
+            throw Exception(QStringLiteral("Database: %1: %2").arg(statement, insert.lastError().text()));
+    }
 }
 
 void EncounterStore::SetInactiveProvider(qint64 duz) {
@@ -213,9 +227,18 @@ QStringList EncounterStore::ActiveProblems(qint64 dfn) const {
 
 QStringList EncounterStore::LexiconMatches(const QString& application, const QString& text) const {
     return Texts(RunQuery(FStore.Database(),
-                          QStringLiteral("SELECT text FROM lexicon_terms WHERE application = ? AND instr(term, ?) > 0"
+                          QStringLiteral("SELECT text FROM lexicon_terms WHERE application = ?"
+                                         " AND ((under_code = '' AND instr(term, ?) > 0) OR under_code = ?)"
                                          " ORDER BY line"),
-                          {application, text.toUpper()}));
+                          {application, text.toUpper(), text.toUpper()}));
+}
+
+int EncounterStore::LexiconFrequency(const QString& text) const {
+    QSqlQuery q = RunQuery(
+        FStore.Database(),
+        QStringLiteral("SELECT COUNT(*) FROM lexicon_terms WHERE under_code = '' AND instr(term, ?) > 0"),
+        {text.toUpper()});
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 std::optional<QString> EncounterStore::LexiconEntry(const QString& application, qint64 number) const {

@@ -61,8 +61,9 @@ public:
     // Lines code^name, in their order.
     void AddCodeSet(const QString& codeSet, const QStringList& codes);
     void AddActiveProblems(qint64 dfn, const QStringList& lines);
-    // Lines in the lexicon's reply format, the term in piece 2.
-    void AddLexiconTerms(const QString& application, const QStringList& lines);
+    // Lines in the lexicon's reply format, the term in piece 2; sub-terms of the term coded Under
+    // are found only by that code.
+    void AddLexiconTerms(const QString& application, const QStringList& lines, const QString& under = QString());
     void SetInactiveProvider(qint64 duz);
 
     // A location without a row of its own has the defaults.
@@ -77,6 +78,8 @@ public:
     QStringList ActiveProblems(qint64 dfn) const;
     // The lines whose term holds the text, without regard to case.
     QStringList LexiconMatches(const QString& application, const QString& text) const;
+    // The terms of every application holding the text; sub-terms are not counted.
+    int LexiconFrequency(const QString& text) const;
     // The line of the lexicon entry, found by its number in piece 1 ("+" for one with children).
     std::optional<QString> LexiconEntry(const QString& application, qint64 number) const;
     bool IsInactiveProvider(qint64 duz) const;

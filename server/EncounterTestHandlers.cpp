@@ -10,7 +10,7 @@
 namespace {
 
 // "XTEST ENCOUNTER LOCATION" (location, prompt level 0-9, force entry 1 or 0, non-count 1 or 0,
-// default provider or 0): the location's other settings stay.
+// default provider or 0[, always check out 1 or 0]): the location's other settings stay.
 RpcResult EncounterLocationSettings(RpcContext& context) {
     EncounterStore store(context.Store);
     EncounterLocation location = store.Location(context.Params.Number(1, 1, 999999999));
@@ -19,6 +19,8 @@ RpcResult EncounterLocationSettings(RpcContext& context) {
     location.ForceEntry = context.Params.Number(3, 0, 1) == 1;
     location.NonCount = context.Params.Number(4, 0, 1) == 1;
     location.DefaultProvider = context.Params.Number(5, 0, 999999999);
+    if (context.Params.Count() >= 6)
+        location.AlwaysCheckout = context.Params.Number(6, 0, 1) == 1;
     store.SetLocation(location);
     return WireReply::Value(QStringLiteral("1"));
 }

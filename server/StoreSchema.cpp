@@ -418,6 +418,10 @@ const QList<QStringList>& Migrations() {
                            " line_count INTEGER NOT NULL,"
                            " lines TEXT NOT NULL)"),
         },
+        // A lexicon term's sub-terms, found by the code of the term they belong to.
+        {
+            QStringLiteral("ALTER TABLE lexicon_terms ADD COLUMN under_code TEXT NOT NULL DEFAULT ''"),
+        },
         // The token sign-on: identities bound to users, assertions already presented, the bind
         // constant.
         {

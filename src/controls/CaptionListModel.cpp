@@ -28,6 +28,14 @@ QVariant TCaptionListModel::headerData(int Section, Qt::Orientation Orientation,
     return {};
 }
 
+bool TCaptionListModel::setHeaderData(int Section, Qt::Orientation Orientation, const QVariant& Value, int Role) {
+    if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section >= FCaptions.size())
+        return false;
+    FCaptions[Section] = Value.toString();
+    emit headerDataChanged(Qt::Horizontal, Section, Section);
+    return true;
+}
+
 QString TCaptionListModel::CellText(int Index, int Column) const {
     if (Column < 0 || Column >= FPieces.size())
         return {};

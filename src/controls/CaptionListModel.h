@@ -26,6 +26,8 @@ public:
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+    // A column's caption, renamed after the column was added.
+    bool setHeaderData(int Section, Qt::Orientation Orientation, const QVariant& Value, int Role) override;
 
     const QList<int>& Pieces() const { return FPieces; }
     void SetPieces(const QList<int>& Value);

@@ -5,6 +5,7 @@
 #include "fJOVBase.h"
 #include "fJOVProvider.h"
 #include "fVisitRelated.h"
+#include "uFailureCapture.h"
 #include "uGroupSave.h"
 
 #include "access/FormClassRegistry.h"
@@ -27,6 +28,7 @@
 #include "data/rEntryNames.h"
 #include "data/rJOV.h"
 #include "data/rJOVForms.h"
+#include "data/rVitals.h"
 #include "data/uCore.h"
 #include "platform/Application.h"
 #include "platform/AlignLayout.h"
@@ -316,6 +318,12 @@ void TfrmEncounterFrame::FormCloseQuery(bool& CanClose) {
         CanClose = false;
         return;
     }
+    // A score the page would still correct is not dropped after the window closed.
+    if (PageShown(frmGAF) && frmGAF->Score() > 0 && frmGAF->CheckEntry(true)) {
+        SwitchToPage(frmGAF);
+        CanClose = false;
+        return;
+    }
     if (PageShown(frmProcedures) && !frmProcedures->OK2SaveProcedures()) {
         SwitchToPage(frmProcedures);
         CanClose = false;
@@ -407,6 +415,27 @@ void TfrmEncounterFrame::StorePages(TJOVData& Data, bool FromForm) {
             (Data.*list.Store)(list.Page->lstCaptionList->ItemsStrings(), FromForm);
 }
 
+void TfrmEncounterFrame::SaveVitals() {
+    if (!PageShown(frmEncVitals) || !frmEncVitals->HasData() || !frmEncVitals->AssignVitals())
+        return;
+    QString error;
+    StoreVitals(frmEncVitals->VitalNew(), error);
+    if (!error.isEmpty())
+        ShowMessageBox(error, QStringLiteral("Saving Vitals"), MB_OK | MB_ICONWARNING);
+}
+
+void TfrmEncounterFrame::SaveGAF() {
+    if (!PageShown(frmGAF))
+        return;
+    int score = 0;
+    TTBDateTime date = 0;
+    qint64 staff = 0;
+    frmGAF->GetGAFScore(score, date, staff);
+    if (score > 0 && !SaveGAFScore(score, staff, date))
+        ShowMessageBox(QStringLiteral("The GAF score could not be saved."), QStringLiteral("Saving GAF"),
+                       MB_OK | MB_ICONWARNING);
+}
+
 void TfrmEncounterFrame::SaveEncounter() {
     StorePages(EncounterData(), true);
     if (FGroupMode) {
@@ -414,6 +443,8 @@ void TfrmEncounterFrame::SaveEncounter() {
             SaveGroupEncounterFor(*patient, EncounterData());
         return;
     }
+    SaveVitals();
+    SaveGAF();
     const QString dfn = Patient ? Patient->DFN() : QString();
     EncounterData().Save(EncounterData().NoteIEN(), dfn, true);
     if (TPatientData* record = FindPatientData(dfn))
@@ -434,28 +465,6 @@ struct TEditorWindow {
         Frame->Free();
         frmEncounterFrame = nullptr;
     }
-};
-
-// While the window is shown, a failure of any of its handlers ends it and is kept for the caller
-// of the editor, instead of being shown where it happened.
-class TFailureCapture {
-public:
-    explicit TFailureCapture(TfrmEncounterFrame& Frame) : FApp(Application()) {
-        if (!FApp)
-            return;
-        FSaved = FApp->OnException;
-        FApp->OnException = [&Frame](QObject*, std::exception_ptr E) { Frame.Fail(E); };
-    }
-    ~TFailureCapture() {
-        if (FApp)
-            FApp->OnException = FSaved;
-    }
-    TFailureCapture(const TFailureCapture&) = delete;
-    TFailureCapture& operator=(const TFailureCapture&) = delete;
-
-private:
-    TApplication* FApp;
-    TApplication::TExceptionEvent FSaved;
 };
 
 } // namespace
@@ -516,7 +525,7 @@ bool EditEncounter(TJOVData& JOVData, bool GroupMode) {
         frame.SetFormFonts();
         int result = mrNone;
         {
-            const TFailureCapture capture(frame);
+            const TFailureCapture capture([&frame](std::exception_ptr E) { frame.Fail(E); });
             result = frame.ShowModal();
         }
         failure = frame.Failure();

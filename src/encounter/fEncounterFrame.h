@@ -118,6 +118,10 @@ private:
     void ShowPage(TfrmJOVBase* Page);
     void FocusTabsWhenFree();
     void StepTab(bool Backwards);
+    // One patient's vitals and GAF score, saved before his encounter; a refusal is shown and
+    // the encounter is still saved.
+    void SaveVitals();
+    void SaveGAF();
 
     int FChangeSource = 0;
     bool FCancel = false;

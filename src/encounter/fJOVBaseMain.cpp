@@ -114,7 +114,7 @@ TfrmJOVBaseMain::TfrmJOVBaseMain(TComponent* AOwner, const TJOVListPageSettings&
     lblComment->setBuddy(edtComment);
     lstCaptionList->SetPieces(GridPieces(Settings.GridColumns));
     for (int i = 0; i < Settings.GridColumns; ++i)
-        lstCaptionList->AddColumn(QString(), i + 1 == Settings.GridColumns ? 300 : 80);
+        lstCaptionList->AddColumn(Settings.GridCaptions.value(i), i + 1 == Settings.GridColumns ? 300 : 80);
 
     // Sections and check list over the grid, comments under it.
     auto* left = new QVBoxLayout(pnlLeft);

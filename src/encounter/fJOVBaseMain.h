@@ -5,6 +5,7 @@
 #include "data/rJOVForms.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,8 @@ struct TJOVListPageSettings {
     int GridColumns = 1;
     void (*PrepareNewItemText)(QString& Text, int GridCount) = nullptr;
     TJOVListCodesProc ListCodes = nullptr;
+    // The grid's column captions, none when empty.
+    QStringList GridCaptions = {};
 };
 
 // The encounter's items of one kind copied for the grid.
@@ -64,16 +67,16 @@ public:
     bool SectionPopulated() { return std::exchange(FSectionPopulated, false); }
 
     // The sections from AListProc, the encounter's items from ACopyProc; the first section opens.
-    void InitTab(const TCopyItemsMethod& ACopyProc, TListSectionsProc AListProc);
+    virtual void InitTab(const TCopyItemsMethod& ACopyProc, TListSectionsProc AListProc);
     // piece 2 of the selected section line
     QString CurrentSectionName() const;
     // The items of the grid, in row order.
     TJOVItem* GridItem(int Row) const;
 
     void lbSectionClick();
-    void lbxSectionClickCheck(int Index);
-    void btnOtherClick();
-    void btnRemoveClick();
+    virtual void lbxSectionClickCheck(int Index);
+    virtual void btnOtherClick();
+    virtual void btnRemoveClick();
     void btnSelectAllClick();
     void SyncSectionSelection();
 
@@ -86,6 +89,8 @@ public:
 protected:
     virtual void PrepareNewItemText(QString& Text);
     void ApplySectionTabPositions();
+    // A new item of the page's kind from a check-list line's parts, selected alone.
+    void AddNewItem(const QString& Code, const QString& Section, const QString& Narrative);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     // Updates of the grid nest; the details follow when the last one ends.
@@ -112,7 +117,6 @@ protected:
 
 private:
     void SyncChecksWithGrid();
-    void AddNewItem(const QString& Code, const QString& Section, const QString& Narrative);
     // The row and its item go.
     void DeleteGridRow(int Row);
     void AddGridRow(std::unique_ptr<TJOVItem> Item);

@@ -16,8 +16,9 @@
 
 namespace {
 
-// The help file the program ships, from the source tree (__FILE__ may be relative to the build).
-const QString ShippedHelpFile = QStringLiteral(SHIPPED_HELP_FILE);
+// The help file the program ships, from the source tree. Not from __FILE__: a compiler cache may
+// make that path relative to the build folder.
+const QString ShippedHelpFile = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../help/ZAMRQV.htm");
 
 struct TAnchors {
     QStringList Names;

@@ -37,7 +37,7 @@ TEST_F(EncounterCodeSets, EachSetIsFetchedOnceAndKeptBehindItsMarker) {
 
 TEST_F(EncounterCodeSets, EverySetOfTheItemsIsServed) {
     const std::vector<std::tuple<int, QString, QString>> cases = {
-        {30, "O", "NO TAKE"}, {40, "4", "GROUP-NO ASSESSMENT"}, {50, "MO", "MODERATE"}, {60, "A", "ABNORMAL"}};
+        {30, "O", "No Take"}, {40, "4", "GROUP-NO ASSESSMENT"}, {50, "MO", "MODERATE"}, {60, "A", "ABNORMAL"}};
     for (const auto& [tag, code, name] : cases)
         EXPECT_EQ(CodeSetName(tag, code), name) << tag;
 }

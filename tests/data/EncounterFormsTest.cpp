@@ -42,9 +42,12 @@ TEST_F(EncounterForms, TwoPagesShareOneLoadAndANewLocationLoadsAllAgain) {
 
     SetEncounterFormLocation(kMentalHealthClinic);
     const int again = CallLogMark();
-    EXPECT_EQ(Lines(ListExamSections), QStringList()) << "the clinic has no exams";
+    EXPECT_EQ(Lines(ListExamSections), QStringList({"0^MENTAL STATUS^MENTAL STATUS"})) << "the clinic's own exams";
     EXPECT_EQ(Lines(ListVisitTypeSections), QStringList({"0^MENTAL HEALTH^MENTAL HEALTH"}));
     EXPECT_EQ(CallsSince(again), kFullLoad);
+
+    SetEncounterFormLocation(kPrimaryCareClinic);
+    EXPECT_EQ(Lines(ListExamSections), QStringList()) << "the place has no form";
 }
 
 TEST_F(EncounterForms, ANewPatientDayOrReloadRebuildsOnlyTheDiagnoses) {
@@ -112,12 +115,12 @@ TEST_F(EncounterForms, ARevisedDiagnosisLineReplacesOnlyItsOwn) {
     const QStringList sections = Lines(ListDiagnosisSections);
     const int anxiety = Piece(sections.last(), u'^', 1).toInt();
     const QStringList before = Items(ListDiagnosesOfSection, anxiety);
-    ASSERT_EQ(before.size(), 2);
+    ASSERT_EQ(before.size(), 3);
     UpdateDiagnosisFormLine("F43.11^Post-traumatic stress disorder, acute^F43.11^^^10D", anxiety + 1);
     EXPECT_EQ(Items(ListDiagnosesOfSection, anxiety),
-              QStringList({before.first(), "F43.11^Post-traumatic stress disorder, acute^F43.11^^^10D"}));
-    UpdateDiagnosisFormLine("X^Off the list^X^^^10D", anxiety + 2);
-    EXPECT_EQ(Items(ListDiagnosesOfSection, anxiety).size(), 2);
+              QStringList({before[0], "F43.11^Post-traumatic stress disorder, acute^F43.11^^^10D", before[2]}));
+    UpdateDiagnosisFormLine("X^Off the list^X^^^10D", anxiety + 3);
+    EXPECT_EQ(Items(ListDiagnosesOfSection, anxiety).size(), 3);
     EXPECT_EQ(Items(ListDiagnosesOfSection, 0).size(), 3) << "the problems stay";
 }
 
@@ -154,7 +157,8 @@ TEST_F(EncounterForms, ProblemListItemsByCodeSystem) {
     EXPECT_EQ(sections.last(), "6^ANXIETY^ANXIETY");
     EXPECT_EQ(Items(ListDiagnosesOfSection, 6),
               QStringList({"F41.1^Generalized anxiety disorder^F41.1^^^10D",
-                           "F43.10^#  Post-traumatic stress disorder, unspecified^F43.10^$^^10D"}));
+                           "F43.10^#  Post-traumatic stress disorder, unspecified^F43.10^$^^10D",
+                           "R69^Illness, unspecified^R69^^^10D"}));
 }
 
 TEST_F(EncounterForms, AGroupEditListsNoProblemsEvenAfterASingleEdit) {

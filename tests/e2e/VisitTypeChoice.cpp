@@ -1,25 +1,24 @@
 #include "VisitTypeChoice.h"
 
-#include "common/Pieces.h"
-#include "data/JOVData.h"
-#include "data/JOVItems.h"
-#include "data/JOVProviderList.h"
-#include "data/rJOVForms.h"
+#include "controls/QLListBox.h"
 #include "encounter/fEncounterFrame.h"
-#include "platform/StringList.h"
+#include "encounter/fVisitType.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 void ChooseFirstLoadedVisitType() {
-    TStringList sections;
-    ListVisitTypeSections(sections);
+    ASSERT_NE(frmVisitType, nullptr);
+    TQLListBox& sections = *frmVisitType->lstVTypeSection;
     ASSERT_GT(sections.Count(), 0) << "no visit-type section was loaded";
-    const QString section = sections[0];
-    TStringList items;
-    ListVisitTypesOfSection(items, Piece(section, u'^', 1).toInt());
-    ASSERT_GT(items.Count(), 0) << "the first section holds no visit type: " << section.toStdString();
-    const QString item = items[0];
-    EncounterVisitType().SetFromString(QStringLiteral("CPT^%1^%2^%3^1^%4")
-                                           .arg(Piece(item, u'^', 1), Piece(section, u'^', 2), Piece(item, u'^', 2))
-                                           .arg(EncounterProviders().PrimaryIEN()));
+    if (sections.ItemIndex() != 0) {
+        sections.SetItemIndex(0);
+        frmEncounterFrame->SectionClick(VisitTypeSectionTag);
+    }
+    TQLListBox& visits = *frmVisitType->lbxVisits;
+    ASSERT_GT(visits.Count(), 0) << "the first section holds no visit type";
+    // A click in the check-box gutter of the first line.
+    const QRect row = visits.visualRect(visits.Model().index(0));
+    QTest::mouseClick(visits.viewport(), Qt::LeftButton, {}, QPoint(5, row.center().y()));
+    ASSERT_TRUE(visits.Checked(0)) << "the click did not check the first visit type";
 }

@@ -2,11 +2,14 @@
 
 #include "access/KW508AccessibilityRouter.h"
 #include "common/Pieces.h"
+#include "controls/QLListBox.h"
 #include "data/rJOV.h"
 #include "data/uCore.h"
 #include "encounter/fEncounterFrame.h"
 #include "net/QLNet.h"
 #include "net/RPCLogStore.h"
+
+#include <QTest>
 
 void EditorSession::SetUpTestSuite() {
     InitBase508FormModule();
@@ -21,6 +24,9 @@ void EditorSession::TearDownTestSuite() {
 
 void EditorSession::SetUp() {
     EncounterSession::SetUp();
+    // A mark into the call log holds only while the log drops no entry: the editor's tests make
+    // more calls in one run than the log keeps.
+    SetRPCLogCapacity(1000000);
     static int tests = 0;
     VisitTime = kVisitTime + ++tests * 0.0001;
     Encounter->SetDateTime(VisitTime);
@@ -105,4 +111,9 @@ TJOVProc VisitTypeOf(const QString& Line) {
     visitType.Narrative = Piece(Line, u'^', 3);
     visitType.Quantity = 1;
     return visitType;
+}
+
+void ClickCheck(TQLListBox& List, int Row) {
+    const QRect rect = List.visualRect(List.Model().index(Row));
+    QTest::mouseClick(List.viewport(), Qt::LeftButton, {}, QPoint(5, rect.center().y()));
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <memory>
 
+class TQLListBox;
 class TfrmEncounterFrame;
 
 // The demo session with the editor's module started as the program starts it, the group's
@@ -50,3 +51,5 @@ private:
 
 // A visit type from code^section^narrative, quantity 1.
 TJOVProc VisitTypeOf(const QString& Line);
+// A click in the check-box gutter of a row, as the user checks a line.
+void ClickCheck(TQLListBox& List, int Row);

@@ -19,8 +19,13 @@ namespace Tabs = EncounterTabs;
 
 class EncounterFrameTest : public ClinicalSession {
 protected:
-    static void SetUpTestSuite() { InitBase508FormModule(); }
+    // The pages work on the editor module's shared objects, as in the program.
+    static void SetUpTestSuite() {
+        InitBase508FormModule();
+        InitEncounterFrameModule();
+    }
     static void TearDownTestSuite() {
+        FinalizeEncounterFrameModule();
         FinalizeBase508FormModule();
         FinalizeAccessibilityRouter();
     }

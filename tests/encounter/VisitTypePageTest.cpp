@@ -6,10 +6,13 @@
 #include "encounter/fEncounterPages.h"
 #include "encounter/fVisitRelated.h"
 
+#include "common/Pieces.h"
 #include "controls/QLCheckBox.h"
+#include "controls/QLComboBox.h"
 #include "controls/QLListBox.h"
 #include "controls/QLStrings.h"
 #include "data/JOVItems.h"
+#include "data/JOVProviderList.h"
 #include "data/uCore.h"
 
 #include <QPushButton>
@@ -41,12 +44,6 @@ TEST_F(EditorSession, TheQuestionsShowTheStoredAnswersAndSaveTheGivenOnes) {
 }
 
 namespace {
-
-// A click in the check-box gutter of a row, as the user checks a line.
-void ClickCheck(TQLListBox& List, int Row) {
-    const QRect rect = List.visualRect(List.Model().index(Row));
-    QTest::mouseClick(List.viewport(), Qt::LeftButton, {}, QPoint(5, rect.center().y()));
-}
 
 void OpenSection(int Row) {
     frmVisitType->lstVTypeSection->SetItemIndex(Row);
@@ -127,4 +124,81 @@ TEST_F(EditorSession, AStoredVisitTypeShowsExactlyItsModifiersAndKeepsTheUsersCh
     const std::unique_ptr<TJOVData> held = Loaded(alpha.PtNote.NoteIEN);
     EXPECT_EQ(held->VisitType().Code, "99213");
     EXPECT_EQ(held->VisitType().Modifiers, "101;") << "the modifier the user checked";
+}
+
+namespace {
+
+QStringList ProviderLines() {
+    QStringList lines;
+    for (int i = 0; i < frmVisitType->lbProviders->Count(); ++i)
+        lines += frmVisitType->lbProviders->Items().Get(i);
+    return lines;
+}
+
+QString SelectedProvider() {
+    const int index = frmVisitType->lbProviders->ItemIndex();
+    return index < 0 ? QString() : Piece(frmVisitType->lbProviders->Items().Get(index), u'^', 1);
+}
+
+void SelectProvider(const QString& IEN) {
+    for (int i = 0; i < frmVisitType->lbProviders->Count(); ++i)
+        if (Piece(frmVisitType->lbProviders->Items().Get(i), u'^', 1) == IEN)
+            frmVisitType->lbProviders->SetItemIndex(i);
+}
+
+} // namespace
+
+// The page's providers are the encounter's: the combo starts at the location's default
+// provider, a provider added from it is selected, Primary moves the mark, Remove takes the
+// provider off; removing the primary one leaves none.
+TEST_F(EditorSession, TheProvidersAreAddedMadePrimaryAndRemovedOnThePage) {
+    TPatientData& alpha = AddGroupPatient(kAlpha);
+    SaveEarlierEncounter(alpha, kGroupVisit, {"10001^ZZDEMO,PROVIDER"});
+    UsePatient(kAlpha);
+    Loaded(alpha.PtNote.NoteIEN)->CopyJOVData(EncounterData());
+    qint64 start = 0;
+    bool removeAtStart = true, addAtStart = false;
+    QStringList shown, added, primary, removed;
+    QString selectedAdded, selectedPrimary;
+    int primaryAfterRemove = 0;
+    TModalWindowAnswers<TfrmEncounterFrame> editor({[&](TfrmEncounterFrame&) {
+        start = frmVisitType->cboPtProvider->ItemIEN();
+        shown = ProviderLines();
+        removeAtStart = frmVisitType->btnDelete->isEnabled();
+        addAtStart = frmVisitType->btnAdd->isEnabled();
+        frmVisitType->cboPtProvider->SelectByIEN(10005);
+        frmVisitType->btnAdd->click();
+        added = ProviderLines();
+        selectedAdded = SelectedProvider();
+        frmVisitType->btnPrimary->click();
+        primary = ProviderLines();
+        selectedPrimary = SelectedProvider();
+        SelectProvider("10005");
+        frmVisitType->btnDelete->click();
+        removed = ProviderLines();
+        primaryAfterRemove = EncounterProviders().PrimaryIdx();
+        // Back to one primary provider, so that the editor saves without asking.
+        frmVisitType->cboPtProvider->SelectByIEN(10001);
+        SelectProvider("10001");
+        frmVisitType->btnPrimary->click();
+        frmVisitType->btnOK->click();
+    }});
+
+    EXPECT_TRUE(EditEncounter(EncounterData(), false));
+
+    EXPECT_EQ(start, 10001) << "the location's default provider";
+    EXPECT_EQ(shown, QStringList{"10001^ZZDEMO,PROVIDER (Primary)"});
+    EXPECT_FALSE(removeAtStart);
+    EXPECT_TRUE(addAtStart);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(Piece(added[1], u'^', 1), "10005");
+    EXPECT_FALSE(added[1].endsWith(" (Primary)"));
+    EXPECT_EQ(selectedAdded, "10005");
+    EXPECT_EQ(primary, (QStringList{"10001^ZZDEMO,PROVIDER", Pieces(added[1], u'^', 1, 2) + " (Primary)"}));
+    EXPECT_EQ(selectedPrimary, "10005");
+    EXPECT_EQ(removed, QStringList{"10001^ZZDEMO,PROVIDER"});
+    EXPECT_EQ(primaryAfterRemove, -1) << "removing the primary provider leaves none";
+    const std::unique_ptr<TJOVData> held = Loaded(alpha.PtNote.NoteIEN);
+    EXPECT_EQ(held->Providers().PrimaryIEN(), 10001);
+    EXPECT_LT(held->Providers().IndexOfProvider("10005"), 0);
 }
