@@ -19,6 +19,9 @@ const QString kUnbound = QStringLiteral("No user is bound to the identity of thi
 } // namespace
 
 QStringList SignOnWithToken(RpcContext& context, const QByteArray& key, const QString& token) {
+    // A bind follows the session's latest token alone.
+    context.Session.TokenSecid.clear();
+    context.Session.TokenUpn.clear();
     if (key.isEmpty())
         return SignonRefusal(kNoTokens);
     const std::optional<VerifiedAssertion> assertion = VerifyAssertion(token, key);

@@ -314,6 +314,12 @@ TEST_F(UnilogSignon, TheBindTakesOnlyTheVerifiedIdentityForTheSignedOnUser) {
     EXPECT_EQ(BoundUser(kJane.Secid).toInt(), 201);
     EXPECT_EQ(Bind(*multi, kJane.Secid, kConstant, kJane.Upn), "0") << "bound to another user";
     EXPECT_EQ(BoundUser(kJane.Secid).toInt(), 201);
+
+    const TTestIdentity john{"S-1-5-21-1003", "john.doe@test.invalid", "DOE,JOHN"};
+    Validate(*multi, SignedAssertion(john, kKey));
+    Validate(*multi, "not a token");
+    EXPECT_EQ(Bind(*multi, john.Secid, kConstant, john.Upn), "0") << "a later token that failed counts";
+    EXPECT_TRUE(BoundUser(john.Secid).isNull());
 }
 
 TEST_F(UnilogSignon, NoLogHoldsThePasswordTheTokenOrTheConstant) {
