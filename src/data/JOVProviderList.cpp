@@ -195,6 +195,6 @@ void InitPendingProviders(TJOVProviderList& Providers, TJOVData& JOVData) {
         return;
     if (Piece(DocumentSiteParameters(), u'^', 8) != QStringLiteral("1") || fallback != User->DUZ())
         Providers.FPendingDefault = reply;
-    else
+    else if (Providers.PrimaryIdx() < 0) // a reopened encounter keeps the primary chosen for it
         Providers.AddProvider(QString::number(fallback), Piece(reply, u'^', 2), true);
 }

@@ -101,6 +101,17 @@ TEST_F(JOVProviders, TheUserWhoIsTheDefaultProviderBecomesPrimaryAtOnce) {
     EXPECT_EQ(Fired, 1);
 }
 
+TEST_F(JOVProviders, AnEncounterWithAPrimaryKeepsItWhenTheUserIsTheDefaultProvider) {
+    TJOVData data;
+    data.SetUseEncounter(true);
+    List.AddProvider(QString::number(User->DUZ()), "ZZDEMO,PROVIDER", false);
+    List.AddProvider("10005", "ZZDEMO,STUDENT", true);
+    const QStringList chosen = List.ToQStringList();
+    InitPendingProviders(List, data);
+    EXPECT_EQ(List.ToQStringList(), chosen);
+    EXPECT_EQ(List.PrimaryIEN(), 10005);
+}
+
 TEST_F(JOVProviders, AnInactiveProviderIsNoCandidate) {
     Encounter->SetLocation(2002); // its default provider, the student, is inactive
     Encounter->SetProvider(10005);
