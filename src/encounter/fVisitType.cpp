@@ -366,7 +366,8 @@ void TfrmVisitType::SetFontSize(int NewFontSize) {
     TfrmJOVBase::SetFontSize(NewFontSize);
     fraVisitRelated->setFontSize(NewFontSize);
     fraVisitRelated->setFixedWidth(MainCanvasTextWidth(QStringLiteral("Shipboard Hazard and Defense XXXX")) + 88);
-    pnlMiddle->setMinimumHeight(fraVisitRelated->getMinHeight());
+    const QMargins around = pnlMiddle->layout()->contentsMargins();
+    pnlMiddle->setMinimumHeight(fraVisitRelated->getMinHeight() + around.top() + around.bottom());
 }
 
 void TfrmVisitType::CleanUp() {
