@@ -15,6 +15,7 @@
 #include "data/JOVProviderList.h"
 #include "data/uCore.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -208,6 +209,8 @@ TEST_F(EditorSession, EveryShownVisitQuestionFitsOnThePage) {
     UsePatient(kAlpha);
     QStringList cut;
     TModalWindowAnswers<TfrmEncounterFrame> editor({[&cut](TfrmEncounterFrame&) {
+        frmVisitType->SetFontSize(12); // a larger font, as the user may choose
+        QApplication::processEvents();
         TfraVisitRelated& questions = *frmVisitType->fraVisitRelated;
         for (int q = 0; q < kRelatedQuestionCount; ++q) {
             QWidget* box = questions.NoBox(TRelatedQuestion(q));
