@@ -1,5 +1,7 @@
 #include "DemoSeed.h"
 
+#include "IamStore.h"
+
 #include "platform/Exception.h"
 
 #include <QFile>
@@ -155,6 +157,7 @@ DemoSeed DemoSeed::Load(const QString& path) {
         seed.Clinical = ClinicalSeed::From(root, path);
         seed.Encounter = EncounterSeed::From(root, path);
         seed.Vitals = VitalsSeed::From(root, path);
+        seed.IamBindConstant = root.value(QStringLiteral("iamBindConstant")).toString();
         return seed;
     } catch (const BadSeed& bad) {
         throw Exception(QStringLiteral("The demo seed %1 is wrong: %2").arg(path, bad.Why));
@@ -174,6 +177,8 @@ void DemoSeed::ApplyTo(HalvoStore& store) const {
         Clinical.ApplyTo(store, QDate::currentDate());
         Encounter.ApplyTo(store);
         Vitals.ApplyTo(store);
+        if (!IamBindConstant.isEmpty())
+            IamStore(store).SetBindConstant(IamBindConstant);
     });
 }
 

@@ -20,6 +20,9 @@ struct DemoSeed {
     ClinicalSeed Clinical;
     EncounterSeed Encounter;
     VitalsSeed Vitals;
+    // What the token sign-on's client sends with an identity bind ("iamBindConstant"); none:
+    // every bind is refused.
+    QString IamBindConstant;
     // Test data may hash its codes more cheaply ("verifyCodeIterations"); demo data never does.
     int VerifyIterations = kVerifyCodeIterations;
 

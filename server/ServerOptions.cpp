@@ -4,6 +4,24 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+// A key others may read would let them make tokens of their own.
+QByteArray ReadTokenKey(const QString& path) {
+    QFile file(path);
+    if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther))
+        throw Exception(QStringLiteral("--token-key %1 may be read by others; allow its owner alone.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read the token key %1: %2").arg(path, file.errorString()));
+    const QByteArray key = file.readAll().trimmed();
+    if (key.size() < 32)
+        throw Exception(QStringLiteral("The token key %1 needs at least 32 characters.").arg(path));
+    return key;
+}
+
+} // namespace
 
 ServerOptions ServerOptions::Parse(const QStringList& arguments) {
     ServerOptions options;
@@ -29,7 +47,11 @@ ServerOptions ServerOptions::Parse(const QStringList& arguments) {
                                      QStringLiteral("Add the XTEST procedures for client tests."));
     const QCommandLineOption demoUsers(QStringLiteral("demo-users"),
                                        QStringLiteral("Print the demo users of the seed with their codes, and exit."));
-    parser.addOptions({port, address, database, seed, open, testing, demoUsers});
+    const QCommandLineOption tokenKey(
+        QStringLiteral("token-key"),
+        QStringLiteral("File holding the key the security token service signs its assertions with."),
+        QStringLiteral("PATH"));
+    parser.addOptions({port, address, database, seed, open, testing, demoUsers, tokenKey});
 
     if (!parser.parse(arguments))
         throw Exception(parser.errorText());
@@ -50,6 +72,8 @@ ServerOptions ServerOptions::Parse(const QStringList& arguments) {
     options.Open = parser.isSet(open);
     options.Testing = parser.isSet(testing);
     options.DemoUsers = parser.isSet(demoUsers);
+    if (parser.isSet(tokenKey))
+        options.TokenKey = ReadTokenKey(parser.value(tokenKey));
     // The shortcut exists for tests; it must not open a server that runs for people.
     if (options.Open && !options.Testing)
         throw Exception(QStringLiteral("--open is for tests only and needs --testing."));

@@ -13,6 +13,7 @@ struct ServerOptions {
     bool Open = false;      // test-only: application procedures and every context without a context
     bool Testing = false;   // the XTEST fixture procedures
     bool DemoUsers = false; // print the seed's users and codes, then exit
+    QByteArray TokenKey;    // shared with the token service; empty: no security token is accepted
 
     // Arguments as the program got them, its own name first. "--help" prints the usage and exits;
     // anything wrong throws Exception.

@@ -15,6 +15,10 @@ struct SessionState {
     qint64 PendingDuz = 0;
     qint64 DivisionIen = 0; // the division the user works in, 0 for none
     QString Context;        // the application context last created, empty for none
+    // The identity of the security token this session presented and the server verified; what a
+    // bind may bind the signed-on user to.
+    QString TokenSecid;
+    QString TokenUpn;
     // Test fixture only (XTEST INCOMPLETE): calls still to be answered with "U411".
     int IncompleteRepliesDue = 0;
     LiveSession Live; // what belongs to this connection alone: the notes it has locked

@@ -91,6 +91,17 @@ QStringList SignOnWithHandle(RpcContext& context, const QString& handle) {
     return SignOn(context, *duz);
 }
 
+QStringList SignOnTokenUser(RpcContext& context, qint64 duz) {
+    const std::optional<StoredUser> user = context.Store.FindUser(duz);
+    if (!user || IsLocked(*user, context))
+        return Answer(0, true, false, kLocked);
+    return SignOn(context, duz);
+}
+
+QStringList SignonRefusal(const QString& message) {
+    return Answer(0, false, false, message);
+}
+
 QString IssueSignonHandle(RpcContext& context) {
     const QString handle = NewSignonHandle();
     const int lifetime = context.Store.ReadServerInfo().HandleSeconds;

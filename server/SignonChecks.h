@@ -17,6 +17,10 @@ struct RpcContext;
 QStringList SignOnWithCodes(RpcContext& context, const QString& accessCode, const QString& verifyCode);
 // A handle signs on the user it was issued to, once, within its lifetime.
 QStringList SignOnWithHandle(RpcContext& context, const QString& handle);
+// The user a verified security token is bound to, unless the account is locked.
+QStringList SignOnTokenUser(RpcContext& context, qint64 duz);
+// A refusal in the shape of the sign-on answers.
+QStringList SignonRefusal(const QString& message);
 // A new handle for the signed-on user.
 QString IssueSignonHandle(RpcContext& context);
 // For the signed-on user, or the one whose expired code is pending: line 0 "0" when changed,

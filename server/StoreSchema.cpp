@@ -422,6 +422,16 @@ const QList<QStringList>& Migrations() {
         {
             QStringLiteral("ALTER TABLE lexicon_terms ADD COLUMN under_code TEXT NOT NULL DEFAULT ''"),
         },
+        // The token sign-on: identities bound to users, assertions already presented, the bind
+        // constant.
+        {
+            QStringLiteral("CREATE TABLE iam_bindings ("
+                           " secid TEXT PRIMARY KEY,"
+                           " duz INTEGER NOT NULL REFERENCES users(duz) ON DELETE CASCADE,"
+                           " upn TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE used_assertions (id TEXT PRIMARY KEY, expires_at INTEGER NOT NULL)"),
+            QStringLiteral("CREATE TABLE iam_bind_constant (value TEXT NOT NULL)"),
+        },
     };
     return migrations;
 }

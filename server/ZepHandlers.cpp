@@ -7,6 +7,7 @@
 #include "RpcFault.h"
 #include "SessionState.h"
 #include "SignonChecks.h"
+#include "TokenSignon.h"
 
 #include "broker/wire/KOFCipher.h"
 
@@ -37,11 +38,12 @@ RpcResult AvCode(RpcContext& context) {
         SignOnWithCodes(context, BrokerPiece(codes, QStringLiteral(";"), 1), BrokerPiece(codes, QStringLiteral(";"), 2)));
 }
 
-// No assertion of a token service can be checked here, so every token is refused.
-RpcResult EssoValidate(RpcContext&) {
-    return WireReply::Lines({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                             QStringLiteral("This server does not accept security tokens."), QStringLiteral("0"),
-                             QStringLiteral("0")});
+// The token comes in pieces, the subscripts "0", "1", ... of one global.
+RpcResult EssoValidate(RpcContext& context, const QByteArray& tokenKey) {
+    QString token;
+    for (const WireEntry& piece : context.Params.Entries(1))
+        token += piece.Value;
+    return WireReply::Lines(SignOnWithToken(context, tokenKey, token));
 }
 
 // Encrypt(old) ^ Encrypt(new) ^ Encrypt(confirmation): the cipher's rows hold no "^".
@@ -110,15 +112,15 @@ RpcResult NoContextManager(RpcContext&) {
     throw ApplicationFault(QStringLiteral("This server works with no clinical context manager."));
 }
 
-// A bind needs an assertion this session presented and the server validated; no assertion is
-// ever validated here, so there is never an identity to bind.
-RpcResult IamBindUser(RpcContext&) {
-    return WireReply::Lines({QStringLiteral("0")});
+// The security id, the constant, and the user principal name when the token had one.
+RpcResult IamBindUser(RpcContext& context) {
+    return WireReply::Lines(
+        {BindTokenIdentity(context, context.Params.Text(1), context.Params.Text(2), context.Params.Text(3))});
 }
 
 } // namespace
 
-void RegisterZepHandlers(RpcDispatcher& dispatcher) {
+void RegisterZepHandlers(RpcDispatcher& dispatcher, const QByteArray& tokenKey) {
     const auto before = [&](const char* name, RpcHandler handler) {
         dispatcher.Register(QString::fromLatin1(name), RpcAccess::Always, std::move(handler));
     };
@@ -127,7 +129,7 @@ void RegisterZepHandlers(RpcDispatcher& dispatcher) {
     };
     before("ZEP SIGNON SETUP", SignonSetup);
     before("ZEP AV CODE", AvCode);
-    before("ZEP ESSO VALIDATE", EssoValidate);
+    before("ZEP ESSO VALIDATE", [tokenKey](RpcContext& context) { return EssoValidate(context, tokenKey); });
     before("ZEP CVC", Cvc); // checks for itself: also the user whose expired code is pending
     before("ZEP INTRO MSG", IntroMessage);
     before("ZEP AV HELP", AvHelp);

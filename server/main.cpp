@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         RpcDispatcher dispatcher(store, access, clock);
         RegisterKofHandlers(dispatcher);
         RegisterQlwuDateHandlers(dispatcher);
-        RegisterZepHandlers(dispatcher);
+        RegisterZepHandlers(dispatcher, options.TokenKey);
         RegisterSettingsHandlers(dispatcher);
         RegisterClinicalHandlers(dispatcher);
         if (options.Testing) {

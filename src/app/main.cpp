@@ -2,8 +2,10 @@
 // and server choice, then the program itself.
 #include "ProgramMain.h"
 
+#include "broker/UnilogToken.h"
 #include "broker/windows/ConnectWindows.h"
 #include "broker/windows/SignonWindows.h"
+#include "broker/windows/UnilogWindows.h"
 #include "common/MessageBox.h"
 #include "data/rCore.h"
 #include "net/QLNet.h"
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     TSignonWindows signonWindows;
     SetSignonUi(&signonWindows);
+    TUnilogWindows unilogWindows;
+    TKOFUnilogToken unilogToken(unilogWindows);
+    SetUnilogSignon(&unilogToken);
     TConnectWindows connectWindows;
     SetConnectUi(&connectWindows);
     // The broker's own messages (the debug instructions) go to the program's message box.

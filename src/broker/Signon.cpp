@@ -231,6 +231,7 @@ bool TSignon::TokenSignon(bool& TokenObtained) {
     B.SetKernelLogIn(false);
     const bool validated = SilentSignon();
     L.LogInHandle.clear(); // a bearer assertion: kept no longer than its one use
+    B.UnilogToken.clear();
     if (!validated) {
         B.SetKernelLogIn(true);
         L.Mode = TLoginMode::lmAVCodes;

@@ -84,3 +84,10 @@ QStringList GetCCOWToken(TCalvane& Broker) {
 QStringList CCOWVaultParam(TCalvane& Broker) {
     return CallFor(Broker, QStringLiteral("ZEP CCOW VAULT PARAM"));
 }
+
+void IamBindUser(TCalvane& Broker, const QString& SECID, const QString& Constant, const QString& ADUPN) {
+    QStringList literals{SECID, Constant};
+    if (!ADUPN.isEmpty())
+        literals += ADUPN;
+    CallFor(Broker, QStringLiteral("ZEP IAM BIND USER"), literals);
+}

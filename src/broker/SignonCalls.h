@@ -30,6 +30,8 @@ QString VerifyCodeHelp(TCalvane& Broker);
 QString GetToken(TCalvane& Broker);
 QStringList GetCCOWToken(TCalvane& Broker);
 QStringList CCOWVaultParam(TCalvane& Broker);
+// Binds the token's identity to the signed-on user; the UPN goes only when there is one.
+void IamBindUser(TCalvane& Broker, const QString& SECID, const QString& Constant, const QString& ADUPN);
 
 // Line N of a reply, empty when the reply is shorter.
 QString ReplyLine(const QStringList& Reply, int N);

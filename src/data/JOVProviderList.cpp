@@ -195,6 +195,8 @@ void InitPendingProviders(TJOVProviderList& Providers, TJOVData& JOVData) {
         return;
     if (Piece(DocumentSiteParameters(), u'^', 8) != QStringLiteral("1") || fallback != User->DUZ())
         Providers.FPendingDefault = reply;
-    else
+    // A primary provider the encounter already has was chosen for it: the user does not take
+    // the mark from him each time the encounter is opened.
+    else if (Providers.PrimaryIdx() < 0)
         Providers.AddProvider(QString::number(fallback), Piece(reply, u'^', 2), true);
 }

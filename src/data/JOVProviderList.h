@@ -62,5 +62,6 @@ private:
 // Why the person may not be the encounter's provider on that date, "" when he may. The reason
 // begins with a blank: callers put the name in front.
 void InvalidProviderReason(QString& Reason, TTBDateTime Date, qint64 ProviderIEN);
-// Fills the two candidates; may make the user the primary provider at once.
+// Fills the two candidates; may make the user the primary provider at once, in an encounter
+// without one.
 void InitPendingProviders(TJOVProviderList& Providers, TJOVData& JOVData);

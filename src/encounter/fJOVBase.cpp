@@ -70,6 +70,20 @@ void TfrmJOVBase::Loaded() {
 
 void TfrmJOVBase::Embed(QWidget* AParent) {
     EmbedFormInPanel(this, AParent, TAlign::alClient);
+    PutButtonBarLastInTabOrder();
+}
+
+// The OK/Cancel bar is made before a page's own controls, so Tab from the tab strip would land
+// on OK and a second Tab on Cancel: the bar comes after the page's last control instead.
+void TfrmJOVBase::PutButtonBarLastInTabOrder() {
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this && isAncestorOf(w); w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !pnlBottomBar->isAncestorOf(w))
+            last = w;
+    if (!last)
+        return;
+    setTabOrder(last, btnOK);
+    setTabOrder(btnOK, btnCancel);
 }
 
 void TfrmJOVBase::SetFontSize(int NewFontSize) {

@@ -71,4 +71,5 @@ protected:
 private:
     static TComponent* LinkedOwner(QWidget* AParent);
     void Embed(QWidget* AParent);
+    void PutButtonBarLastInTabOrder();
 };

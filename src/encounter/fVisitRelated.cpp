@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -142,7 +143,8 @@ void TfraVisitRelated::setFontSize(int aNewSize) {
 
 int TfraVisitRelated::getMinHeight() const {
     constexpr int kRows = 10;
-    return (StandardLineHeight() + 5) * (kRows + 1) + 6;
+    // The group box and its grid add margins of their own: never less than the shown rows need.
+    return std::max((StandardLineHeight() + 5) * (kRows + 1) + 6, minimumSizeHint().height());
 }
 
 void TfraVisitRelated::Show() {

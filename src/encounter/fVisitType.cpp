@@ -20,6 +20,7 @@
 #include "platform/AlignLayout.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -366,7 +367,24 @@ void TfrmVisitType::SetFontSize(int NewFontSize) {
     TfrmJOVBase::SetFontSize(NewFontSize);
     fraVisitRelated->setFontSize(NewFontSize);
     fraVisitRelated->setFixedWidth(MainCanvasTextWidth(QStringLiteral("Shipboard Hazard and Defense XXXX")) + 88);
-    pnlMiddle->setMinimumHeight(fraVisitRelated->getMinHeight());
+    const QMargins around = pnlMiddle->layout()->contentsMargins();
+    pnlMiddle->setMinimumHeight(fraVisitRelated->getMinHeight() + around.top() + around.bottom());
+    FitPanelsAroundQuestions();
+}
+
+void TfrmVisitType::resizeEvent(QResizeEvent* Event) {
+    TfrmJOVBase::resizeEvent(Event);
+    FitPanelsAroundQuestions();
+}
+
+// The questions keep the height they need; the lists over and under them share the rest.
+void TfrmVisitType::FitPanelsAroundQuestions() {
+    const int each = std::max((height() - pnlBottomBar->height() - pnlMiddle->minimumHeight()) / 2, 0);
+    if (pnlTop->height() == each && pnlBottom->height() == each)
+        return;
+    pnlTop->resize(pnlTop->width(), each);
+    pnlBottom->resize(pnlBottom->width(), each);
+    Realign(this);
 }
 
 void TfrmVisitType::CleanUp() {

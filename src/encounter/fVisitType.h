@@ -55,8 +55,10 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    void FitPanelsAroundQuestions();
     void lbxVisitsClickCheck(int Index);
     void lbModsClickCheck(int Index);
     // The modifiers the current line's code allows, checked as the visit type holds them.

@@ -30,8 +30,9 @@ bool FakeSignonUi::SignonWindow(TCalvane& Broker, const TSignonSetup& setup) {
     return false;
 }
 
-void FakeSignonUi::SystemUseNotification(TCalvane&, const QString&) {
+void FakeSignonUi::SystemUseNotification(TCalvane&, const QString& ConnectionLine) {
     Seen += "notification";
+    NotificationLine = ConnectionLine;
 }
 
 std::optional<QString> FakeSignonUi::ChooseDivision(const QStringList& Divisions) {

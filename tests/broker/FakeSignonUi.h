@@ -23,6 +23,7 @@ public:
     // "window", "division", "change", "notification", and the boxes as "error: <text>" ...
     QStringList Seen;
     TSignonSetup Setup;
+    QString NotificationLine; // the connection line of the last system-use notification
     int HandlersReplaced = 0;
     int HandlersRestored = 0;
 

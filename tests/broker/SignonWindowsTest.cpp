@@ -1,21 +1,29 @@
 // The sign-on windows on the offscreen platform, driven from the keyboard.
 #include "FakeSignonUi.h"
 #include "SignedOnBroker.h"
+#include "TestTokenService.h"
 
 #include "broker/BrokerError.h"
+#include "broker/UnilogToken.h"
+#include "broker/windows/KOFLoginForm.h"
 #include "broker/windows/KOFRichEdit.h"
 #include "broker/windows/SelDivForm.h"
 #include "broker/windows/SignonConfiguration.h"
 #include "broker/windows/SignonForm.h"
 #include "broker/windows/SignonWindows.h"
 #include "broker/windows/VCEdit.h"
+#include "broker/windows/UnilogWindows.h"
 #include "broker/windows/frmSignon.h"
+#include "broker/windows/frmSignonMsg.h"
 #include "platform/Registry.h"
 #include "support/HalvodProcess.h"
 #include "support/QtPrinters.h"
 #include "support/TempSettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,6 +252,100 @@ TEST(SignonWindowsEndToEnd, TheDemoCodesSignOnThroughTheWindow) {
     EXPECT_EQ(broker.User().Name, "ZZDEMO,NURSE");
     EXPECT_EQ(broker.User().Division, "510^QUORVEL DEMO CLINIC^500A^1");
     EXPECT_TRUE(broker.CreateContext("QL ZAMR GUI CHART"));
+}
+
+// Answers every modal window that opens while it lives, each once, by what it is.
+class TModalAnswers {
+public:
+    explicit TModalAnswers(std::function<void(QWidget*)> Answer) : FAnswer(std::move(Answer)) {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !FAnswered.contains(modal)) {
+                // A later window may open at the address of one that has gone.
+                FAnswered += modal;
+                QObject::connect(modal, &QObject::destroyed, [this, modal] { FAnswered.removeAll(modal); });
+                FAnswer(modal);
+            }
+        });
+        FTimer.start(20);
+    }
+
+private:
+    std::function<void(QWidget*)> FAnswer;
+    QList<QWidget*> FAnswered;
+    QTimer FTimer;
+};
+
+// The demo with the tests' token service: the network name and password in "Select Halvo Logon
+// Type"; the first time, the codes bind the identity; the second time the token alone signs on.
+TEST(SignonWindowsEndToEnd, TheDemoUserSignsOnByNetworkNameAndPassword) {
+    TempSettings settings;
+    const QByteArray key = "the demo's token key, thirty-two characters or more";
+    QTemporaryDir keyFolder;
+    QFile keyFile(keyFolder.filePath("token.key"));
+    ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
+    keyFile.write(key);
+    keyFile.close();
+    keyFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    HalvodProcess server({"--token-key", keyFile.fileName()});
+    TTestAuthority authority("Quorvel Demo Token Service CA");
+    QDir().mkpath(settings.Path() + "/certs/CA");
+    QFile::copy(authority.CertificateFile(), settings.Path() + "/certs/CA/token-service.pem");
+    TTestTokenService service(
+        authority.Issue("localhost", "localhost",
+                        "subjectAltName=DNS:localhost\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth"),
+        authority.Certificate(), false);
+    service.Key = key;
+    service.Users["jdemo"] = {"Demo-Network-1", {"S-1-5-21-DEMO-1001", "jane.demo@demo.halvo.invalid", "DEMO,JANE"}};
+    RegWrite(TRegRoot::HKEY_LOCAL_MACHINE, kLogonUiKey, "LastLoggedOnProvider", "{6f45dc1e-5384-457a-bc13-2cd81b0d28ed}");
+    RegWrite(TRegRoot::HKEY_LOCAL_MACHINE, kUnilogNetworkServiceKey, "Address", service.Address());
+    RegWrite(TRegRoot::HKEY_LOCAL_MACHINE, kUnilogServiceNameKey, "Name", "SecurityTokenService");
+    RegWrite(TRegRoot::HKEY_LOCAL_MACHINE, kUnilogPortNameKey, "Name", "RequestSecurityToken");
+
+    TSignonWindows windows;
+    SetSignonUi(&windows);
+    TUnilogWindows unilogWindows;
+    TKOFUnilogToken token(unilogWindows);
+    SetUnilogSignon(&token);
+    auto uninstall = qScopeGuard([] {
+        SetSignonUi(nullptr);
+        SetUnilogSignon(nullptr);
+    });
+    const DemoUser nurse = DemoSeedUser("ZZDEMO,NURSE");
+    QStringList seen;
+    TModalAnswers answers([&](QWidget* modal) {
+        seen += modal->windowTitle();
+        if (auto* logon = dynamic_cast<TKOFLoginForm*>(modal)) {
+            QTest::keyClicks(logon->EditUsername, "jdemo");
+            logon->EditPassword->setFocus();
+            QTest::keyClicks(logon->EditPassword, "Demo-Network-1");
+            QTest::keyClick(logon->EditPassword, Qt::Key_Return);
+        } else if (auto* signon = dynamic_cast<TfrmSignon*>(modal)) {
+            QTest::keyClicks(signon->accessCode, nurse.AccessCode);
+            QTest::keyClicks(signon->verifyCode, nurse.VerifyCode);
+            QTest::keyClick(signon->verifyCode, Qt::Key_Return);
+        } else if (auto* notice = dynamic_cast<TfrmSignonMsg*>(modal)) {
+            seen += notice->lblConnection->text();
+            notice->accept();
+        } else if (auto* division = dynamic_cast<TSelDivForm*>(modal)) {
+            QTest::keyClick(division->DivListBox, Qt::Key_Return);
+        }
+    });
+    for (int run = 0; run < 2; ++run) {
+        TCalvane broker(nullptr);
+        broker.SetServer("127.0.0.1");
+        broker.SetListenerPort(server.Port());
+        broker.SetConnected(true);
+        EXPECT_EQ(broker.User().Name, "ZZDEMO,NURSE") << run;
+    }
+    ASSERT_GE(seen.size(), 4);
+    EXPECT_EQ(seen.first(), "Select Halvo Logon Type");
+    EXPECT_TRUE(seen.contains("Halvo Sign-on")) << "the first time the identity is bound by the codes";
+    const qsizetype second = seen.lastIndexOf("Select Halvo Logon Type");
+    EXPECT_GT(second, 0);
+    EXPECT_FALSE(seen.mid(second).contains("Halvo Sign-on")) << seen.join(" | ").toStdString();
+    EXPECT_TRUE(seen.mid(second).join(u'|').contains("DEMO,JANE has ")) << seen.join(" | ").toStdString();
+    EXPECT_EQ(service.Requests.size(), 2);
 }
 
 } // namespace

@@ -101,6 +101,19 @@ TEST_F(JOVProviders, TheUserWhoIsTheDefaultProviderBecomesPrimaryAtOnce) {
     EXPECT_EQ(Fired, 1);
 }
 
+TEST_F(JOVProviders, AnEncounterWithAPrimaryProviderKeepsHimWhenTheUserIsTheDefault) {
+    List.AddProvider("10001", "ZZDEMO,PROVIDER", false);
+    List.AddProvider("10005", "ZZDEMO,STUDENT", true);
+    Fired = 0;
+    TJOVData data;
+    data.SetUseEncounter(true);
+    InitPendingProviders(List, data);
+    EXPECT_EQ(List.PrimaryIEN(), 10005);
+    EXPECT_EQ(List.Count(), 2);
+    EXPECT_EQ(Fired, 0);
+    EXPECT_EQ(List.PendingIEN(false), User->DUZ()) << "still offered";
+}
+
 TEST_F(JOVProviders, AnInactiveProviderIsNoCandidate) {
     Encounter->SetLocation(2002); // its default provider, the student, is inactive
     Encounter->SetProvider(10005);

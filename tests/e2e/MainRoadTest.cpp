@@ -1,8 +1,8 @@
 // The main road once, as a clinician walks it: the program in-process against halvod in its own
 // process, through the program's own windows, from sign-on to exit; then what halvod stored.
+#include "Road.h"
 #include "VisitTypeChoice.h"
 #include "app/ModalAnswers.h"
-#include "broker/FakeSignonUi.h"
 #include "broker/SignedOnBroker.h"
 #include "support/QtPrinters.h"
 #include "support/HalvodProcess.h"
@@ -10,152 +10,37 @@
 #include "support/StoredValue.h"
 #include "support/TempSettings.h"
 
-#include "app/ProgramMain.h"
 #include "app/fQV_Encounter.h"
-#include "app/fQV_GroupEncounter.h"
 #include "app/fQV_MainFrame.h"
-#include "app/fQV_PtSel.h"
 #include "app/frmSignItem.h"
 #include "broker/wire/KOFCipher.h"
-#include "common/MessageBox.h"
-#include "controls/QLComboBox.h"
 #include "encounter/fEncounterFrame.h"
 #include "encounter/fEncounterPages.h"
-#include "net/AppTermination.h"
 #include "net/RPCLogStore.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kShared = QStringLiteral("Group discussed coping skills.");
 const QString kOwn = QStringLiteral("Bravo arrived late.");
-const QString kSignatureCode = QStringLiteral("DEMOSIG1"); // the demo provider's
-const qint64 kUser = 10001;
 const qint64 kLocation = 2001;
-// Found by "Last 4" with the initial, in this order: Alpha, then Alfa with a last four of her own.
-const QString kFirst = QStringLiteral("Z1001"), kSecond = QStringLiteral("Z1002");
-const qint64 kFirstDFN = 100001, kSecondDFN = 100002;
-
-QJsonObject EditedEntry(QJsonArray& Entries, const QString& Key, qint64 Value, int& At) {
-    for (At = 0; At < Entries.size(); ++At)
-        if (Entries[At].toObject()[Key].toInteger() == Value)
-            return Entries[At].toObject();
-    throw std::runtime_error("the demo seed lacks an entry the road needs");
-}
-
-// The demo data with what the road needs and the demo leaves as it is: each patient found by his
-// own last four, the first without an open consult, no title question, the encounter asked for
-// at every note of the group location, whose default provider is the user.
-void RoadSeed(QJsonObject& Seed) {
-    QJsonObject clinical = Seed[QStringLiteral("clinical")].toObject();
-    QJsonArray patients = clinical[QStringLiteral("patients")].toArray();
-    int at = 0;
-    QJsonObject alfa = EditedEntry(patients, QStringLiteral("dfn"), kSecondDFN, at);
-    alfa[QStringLiteral("ssn")] = QStringLiteral("666021002");
-    patients[at] = alfa;
-    clinical[QStringLiteral("patients")] = patients;
-    QJsonArray consults;
-    for (const QJsonValue& consult : clinical[QStringLiteral("consults")].toArray())
-        if (consult.toObject()[QStringLiteral("dfn")].toInteger() != kFirstDFN)
-            consults.append(consult);
-    clinical[QStringLiteral("consults")] = consults;
-    Seed[QStringLiteral("clinical")] = clinical;
-
-    QJsonArray parameters = Seed[QStringLiteral("parameters")].toArray();
-    for (int i = 0; i < parameters.size(); ++i) {
-        QJsonObject parameter = parameters[i].toObject();
-        if (parameter[QStringLiteral("name")].toString() == QStringLiteral("QLWQL VERIFY NOTE TITLE")) {
-            parameter[QStringLiteral("value")] = QStringLiteral("0");
-            parameters[i] = parameter;
-        }
-    }
-    Seed[QStringLiteral("parameters")] = parameters;
-
-    QJsonObject encounter = Seed[QStringLiteral("encounter")].toObject();
-    QJsonArray locations = encounter[QStringLiteral("locations")].toArray();
-    QJsonObject location = EditedEntry(locations, QStringLiteral("location"), kLocation, at);
-    location[QStringLiteral("askLevel")] = 6;
-    location[QStringLiteral("defaultProvider")] = kUser;
-    locations[at] = location;
-    encounter[QStringLiteral("locations")] = locations;
-    Seed[QStringLiteral("encounter")] = encounter;
-}
-
-// The class of every window shown besides the main one, in order. A window of the program's own
-// forms the road does not expect is cancelled, so that a failing road ends.
-class TWindowsShown : public QObject {
-public:
-    explicit TWindowsShown(QStringList Expected) : FExpected(std::move(Expected)) { qApp->installEventFilter(this); }
-    ~TWindowsShown() override { qApp->removeEventFilter(this); }
-    QStringList Shown;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        auto* widget = qobject_cast<QWidget*>(Watched);
-        if (Event->type() != QEvent::Show || !widget || !widget->isWindow() || widget == MainForm())
-            return false;
-        const Qt::WindowType type = widget->windowType();
-        if (type != Qt::Dialog && type != Qt::Window)
-            return false;
-        const QString name = QString::fromLatin1(widget->metaObject()->className());
-        Shown += name;
-        if (auto* form = qobject_cast<TfrmBase508Form*>(widget); form && !FExpected.contains(name))
-            QTimer::singleShot(0, form, [form] { form->SetModalResult(mrCancel); });
-        return false;
-    }
-
-private:
-    QStringList FExpected;
-};
 
 // The road's steps on the shown main window; the windows they open are answered by the caller.
 void WalkTheRoad(TfrmQVMainFrame& Main) {
-    // The offscreen platform need not pass the activation on by itself (the splash was active
-    // last): the road takes it, as a user's click would.
-    QApplication::setActiveWindow(&Main);
-    ASSERT_TRUE(Main.isActiveWindow());
-    TfrmQVPtSel& selection = *Main.SelectionPage();
-    QLineEdit& patient = selection.cboPatient->EditBox();
-    for (const QString& last4 : {kFirst, kSecond}) {
-        patient.clear();
-        QTest::keyClicks(&patient, last4);
-        if (selection.cboPatient->KeyPauseTimer().isActive())
-            QMetaObject::invokeMethod(&selection.cboPatient->KeyPauseTimer(), "timeout");
-        QTest::keyClick(&patient, Qt::Key_Return);
-    }
-    TfrmQV_GroupEncounter& visit = *selection.GroupEncounter();
-    visit.cboNewVisit->InitLongList(QStringLiteral("ZZ GROUP"));
-    visit.cboNewVisit->SelectByIEN(kLocation);
-    ASSERT_TRUE(Main.acNoteCreate->isEnabled());
-    Main.acNoteCreate->trigger();
-
-    TfrmQVEncounter* notes = Main.GroupNotePage();
-    ASSERT_TRUE(notes && Main.CurrentPage() == notes);
-    ASSERT_EQ(notes->lstPatients->count(), 2);
-    notes->actNewNote->trigger();
-    ASSERT_TRUE(notes->NotesCreated());
-
+    TfrmQVEncounter* notes = &OpenGroupNotes(Main, QStringLiteral("ZZ GROUP"), kLocation);
     notes->memCommNote->setFocus();
     notes->memCommNote->moveCursor(QTextCursor::End);
     QTest::keyClick(notes->memCommNote, Qt::Key_Return); // a line of its own after the boilerplate
     QTest::keyClicks(notes->memCommNote, kShared);
-    QListWidgetItem* second = notes->lstPatients->item(1);
-    QTest::mouseClick(notes->lstPatients->viewport(), Qt::LeftButton, {},
-                      notes->lstPatients->visualItemRect(second).center());
+    ClickPatientRow(*notes, 1);
     notes->memIndvNote->setFocus();
     QTest::keyClicks(notes->memIndvNote, kOwn);
     notes->actForAllPatients->trigger();
@@ -167,22 +52,7 @@ void WalkTheRoad(TfrmQVMainFrame& Main) {
     EXPECT_TRUE(notes->NotesSigned());
 }
 
-struct TRoad {
-    int Status = -1;
-    QStringList Boxes;
-    QStringList Windows;
-};
-
 TRoad RunTheRoad(const HalvodProcess& Server) {
-    FakeSignonUi signon;
-    const DemoUser provider = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER"));
-    signon.Typed = {{provider.AccessCode, provider.VerifyCode}};
-    TRoad road;
-    SetTerminateProc([] { QCoreApplication::exit(); });
-    SetMessageDialogPresenter([&road](TMessageDialog& Dialog) {
-        road.Boxes += Dialog.windowTitle() + QStringLiteral(": ") + Dialog.Message();
-        return static_cast<int>(Dialog.windowTitle() == QStringLiteral("Closing Quorvel") ? mrYes : mrOk);
-    });
     TModalWindowAnswers<TfrmEncounterFrame> editor({[](TfrmEncounterFrame&) {
         ChooseFirstLoadedVisitType();
         frmVisitType->btnOK->click();
@@ -191,37 +61,8 @@ TRoad RunTheRoad(const HalvodProcess& Server) {
         Dialog.txtESCode->setText(kSignatureCode);
         Dialog.OKClick();
     }});
-    TWindowsShown windows({QStringLiteral("TfrmEncounterFrame"), QStringLiteral("TfrmSignItem")});
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&watch, &windows] {
-        auto* main = qobject_cast<TfrmQVMainFrame*>(MainForm());
-        if (!main || !main->isVisible())
-            return;
-        watch.stop();
-        windows.Shown.clear(); // the splash belongs to the start
-        WalkTheRoad(*main);
-        main->acExitQV->trigger();
-    });
-    watch.start(10);
-    road.Status = ProgramMain({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=%1").arg(Server.Port())});
-    SetMessageDialogPresenter({});
-    SetTerminateProc({});
-    road.Windows = windows.Shown;
-    return road;
-}
-
-QString CallOn(TCalvane& Broker, const QString& RPCName) {
-    Broker.SetRemoteProcedure(RPCName);
-    Broker.Param().Clear();
-    TStringList reply;
-    Broker.lstCall(reply);
-    return reply.Count() > 0 ? reply[0] : QString();
-}
-
-QJsonObject DemoSeed() {
-    QFile file(QStringLiteral(DEMO_SEED_PATH));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return RunTheProgram(Server, &WalkTheRoad, {{QStringLiteral("Closing Quorvel"), mrYes}},
+                         {QStringLiteral("TfrmEncounterFrame"), QStringLiteral("TfrmSignItem")});
 }
 
 QStringList NoteText(const HalvodProcess& Server, qint64 Note) {
@@ -236,7 +77,7 @@ QStringList NoteText(const HalvodProcess& Server, qint64 Note) {
 
 TEST(MainRoad, FromSignOnToExitTwoSignedNotesWithTheirEncounters) {
     TempSettings settings;
-    SeedVariant seed(DEMO_SEED_PATH, RoadSeed);
+    SeedVariant seed(DEMO_SEED_PATH, [](QJsonObject& Seed) { RoadSeed(Seed, kLocation); });
     HalvodProcess server({"--testing", "--seed", seed.Path()});
     SetRPCLogCapacity(1000); // the call log's largest
     const TRoad road = RunTheRoad(server);

@@ -1,10 +1,10 @@
 #include "VisitTypeChoice.h"
 
+#include "controls/ListBoxClicks.h"
 #include "controls/QLListBox.h"
 #include "encounter/fEncounterFrame.h"
 #include "encounter/fVisitType.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
 void ChooseFirstLoadedVisitType() {
@@ -17,8 +17,6 @@ void ChooseFirstLoadedVisitType() {
     }
     TQLListBox& visits = *frmVisitType->lbxVisits;
     ASSERT_GT(visits.Count(), 0) << "the first section holds no visit type";
-    // A click in the check-box gutter of the first line.
-    const QRect row = visits.visualRect(visits.Model().index(0));
-    QTest::mouseClick(visits.viewport(), Qt::LeftButton, {}, QPoint(5, row.center().y()));
+    ClickCheck(visits, 0);
     ASSERT_TRUE(visits.Checked(0)) << "the click did not check the first visit type";
 }

@@ -1,6 +1,7 @@
 // The diagnoses page inside the editor, against halvod, the code search's answers scripted: the
 // primary rule, problems recoded and revised on halvod, the refusals, and the problem-list marks.
 #include "EditorSession.h"
+#include "PageGrid.h"
 
 #include "encounter/fDiagnoses.h"
 #include "encounter/fEncounterFrame.h"
@@ -72,13 +73,6 @@ int LineOf(const QString& Code) {
 void CheckLine(const QString& Section, const QString& Code) {
     OpenSection(Section);
     frmDiagnoses->lbxSection->SetChecked(LineOf(Code), true);
-}
-
-QStringList GridCaptions() {
-    QStringList rows;
-    for (int row = 0; row < frmDiagnoses->lstCaptionList->Count(); ++row)
-        rows += frmDiagnoses->lstCaptionList->Get(row);
-    return rows;
 }
 
 QStringList AddProbMarks() {
@@ -153,10 +147,10 @@ TEST_F(DiagnosesPage, TheFirstDiagnosisIsPrimaryAndRemovingThePrimaryMakesTheLas
         CheckLine("MOOD DISORDERS", "F32.9");
         CheckLine("MOOD DISORDERS", "F33.1");
         CheckLine("ANXIETY", "F41.1");
-        added = GridCaptions();
+        added = GridRows(*frmDiagnoses);
         SelectRows({0});
         frmDiagnoses->btnRemove->click();
-        afterRemove = GridCaptions();
+        afterRemove = GridRows(*frmDiagnoses);
         frmDiagnoses->btnOK->click();
     }});
 
@@ -183,7 +177,7 @@ TEST_F(DiagnosesPage, OtherDiagnosisAddsTheChosenCodeOnceAndRefusesADuplicate) {
         frmDiagnoses->SetLexiconPicker(Lexicon.Picker());
         frmDiagnoses->btnOther->click();
         frmDiagnoses->btnOther->click();
-        rows = GridCaptions();
+        rows = GridRows(*frmDiagnoses);
         frmDiagnoses->btnCancel->click();
     }});
 
@@ -209,7 +203,7 @@ TEST_F(DiagnosesPage, BothCodesInactiveAsksSnomedThenICDAndCancellingTheSecondCh
         mark = CallLogMark();
         CheckLine("Problem List Items", "J45.90");
         checked = frmDiagnoses->lbxSection->Checked(LineOf("J45.90"));
-        rows = GridCaptions();
+        rows = GridRows(*frmDiagnoses);
         frmDiagnoses->btnCancel->click();
     }});
 
@@ -303,7 +297,7 @@ TEST_F(DiagnosesPage, AnICD10LineOnAnEncounterBeforeICD10IsRefused) {
     TModalWindowAnswers<TfrmEncounterFrame> editor({[&](TfrmEncounterFrame&) {
         CheckLine("MOOD DISORDERS", "F32.9");
         checked = frmDiagnoses->lbxSection->Checked(LineOf("F32.9"));
-        rows = GridCaptions();
+        rows = GridRows(*frmDiagnoses);
         frmDiagnoses->btnCancel->click();
     }});
 
@@ -337,7 +331,7 @@ TEST_F(DiagnosesPage, MixedProblemListMarksShowGrayedAndOneClickMarksAllButProbl
         frmDiagnoses->ckbDiagProb->click();
         afterClick = frmDiagnoses->ckbDiagProb->State();
         marks = AddProbMarks();
-        captions = GridCaptions();
+        captions = GridRows(*frmDiagnoses);
         frmDiagnoses->btnCancel->click();
     }});
 
@@ -401,7 +395,7 @@ TEST_F(DiagnosesPage, ARefusedRevisionKeepsTheEditorAndEveryPagesEntries) {
         open = Frame.isVisible();
         checked = frmDiagnoses->lbxSection->Checked(LineOf("M54.5"));
         line = frmDiagnoses->lbxSection->Items().Get(LineOf("M54.5"));
-        rows = GridCaptions();
+        rows = GridRows(*frmDiagnoses);
         frmDiagnoses->btnOK->click();
     }});
 

@@ -116,7 +116,3 @@ TJOVProc VisitTypeOf(const QString& Line) {
     return visitType;
 }
 
-void ClickCheck(TQLListBox& List, int Row) {
-    const QRect rect = List.visualRect(List.Model().index(Row));
-    QTest::mouseClick(List.viewport(), Qt::LeftButton, {}, QPoint(5, rect.center().y()));
-}

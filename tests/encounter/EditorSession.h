@@ -3,6 +3,7 @@
 #include "data/EncounterSession.h"
 
 #include "app/ModalAnswers.h"
+#include "controls/ListBoxClicks.h"
 #include "data/JOVData.h"
 #include "data/oQV_PtData.h"
 
@@ -51,5 +52,3 @@ private:
 
 // A visit type from code^section^narrative, quantity 1.
 TJOVProc VisitTypeOf(const QString& Line);
-// A click in the check-box gutter of a row, as the user checks a line.
-void ClickCheck(TQLListBox& List, int Row);

@@ -1,6 +1,7 @@
 // The GAF page inside the editor for one patient of the mental-health clinic, against halvod:
 // past scores, the score's rule, the checks of the determining person and what is saved.
 #include "OnePatientEditor.h"
+#include "PageGrid.h"
 
 #include "encounter/fEncounterPages.h"
 #include "encounter/fGAF.h"
@@ -24,13 +25,6 @@ protected:
     static TfrmGAF& Open(TfrmEncounterFrame& Frame) {
         Frame.SwitchToPage(frmGAF);
         return *frmGAF;
-    }
-
-    static QStringList Rows(const TfrmGAF& Page) {
-        QStringList rows;
-        for (int i = 0; i < Page.lstCaptionList->Count(); ++i)
-            rows += Page.lstCaptionList->Get(i);
-        return rows;
     }
 
     void TearDown() override {
@@ -78,7 +72,7 @@ TEST_F(GAFPage, PastScoresShowWithHeadersOrTheSingleNoScoresRow) {
     bool alphaHeaders = false, golfHeaders = true;
     Edit(kAlpha, [&](TfrmEncounterFrame& Frame) {
         TfrmGAF& page = Open(Frame);
-        alpha = Rows(page);
+        alpha = GridRows(page);
         alphaHeaders = !page.lstCaptionList->header()->isHidden();
         // The server's address is https: the button shows for a user with web access.
         EXPECT_EQ(page.btnURL->isVisibleTo(&page), User->WebAccess());
@@ -87,7 +81,7 @@ TEST_F(GAFPage, PastScoresShowWithHeadersOrTheSingleNoScoresRow) {
     SelectedPatients.clear();
     Edit(kGolf, [&](TfrmEncounterFrame& Frame) {
         TfrmGAF& page = Open(Frame);
-        golf = Rows(page);
+        golf = GridRows(page);
         golfHeaders = !page.lstCaptionList->header()->isHidden();
     });
     EXPECT_EQ(alpha, QStringList({"60^Dec 01, 2026^ZZDEMO,PROVIDER^", "55^Oct 15, 2026^ZZDEMO,PROVIDER^Intake"}));

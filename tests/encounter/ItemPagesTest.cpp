@@ -1,6 +1,7 @@
 // The five item pages inside the editor, against halvod's code sets: a value chosen in the
 // details is set on every selected row and shown as the rows share it.
 #include "EditorSession.h"
+#include "PageGrid.h"
 
 #include "encounter/fEncounterFrame.h"
 #include "encounter/fEncounterPages.h"
@@ -53,13 +54,6 @@ int CodeLine(TQLComboBox& Combo, const QString& Code) {
         if (Piece(Combo.Items().Get(i), u'^', 1) == Code)
             return i;
     return -1;
-}
-
-QStringList GridRows(TfrmJOVItemPage& Page) {
-    QStringList rows;
-    for (int row = 0; row < Page.lstCaptionList->Count(); ++row)
-        rows += Page.lstCaptionList->Get(row);
-    return rows;
 }
 
 // The field of the case's combo on every row.

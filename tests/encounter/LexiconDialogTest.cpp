@@ -167,6 +167,35 @@ TEST_F(LexiconDialog, AConceptDefaultIsSearchedByItsTermAndShownOnlyOnAChoice) {
     EXPECT_EQ(chosen, "J45.909^Asthma (SCT 195967001)^521777^ICD-10-CM");
 }
 
+// The demo's problems with inactive or unspecific codes: the search each revision starts from
+// its narrative finds a term to choose.
+TEST_F(LexiconDialog, EachDemoProblemToReviseFindsItsTerm) {
+    const struct {
+        int LexApp;
+        const char* DefaultText;
+    } cases[] = {
+        {kLexDiagnosis, "Chronic pain syndrome"},
+        {kLexProblem, "Chronic pain syndrome"},
+        {kLexDiagnosis, "Essential hypertension (SCT 59621000)"},
+        {kLexProblem, "Essential hypertension"},
+        {kLexProblem, "Low back pain"},
+        {kLexProblem, "Asthma"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.DefaultText);
+        QStringList found;
+        TModalWindowAnswers<TfrmJOVLex> dialog({[&found](TfrmJOVLex& Dialog) {
+            if (TopTexts(Dialog).isEmpty())
+                Dialog.cmdSearch->click();
+            found = TopTexts(Dialog);
+            Dialog.cmdCancel->click();
+        }});
+        QString code;
+        PickLexiconCode(code, c.LexApp, false, true, {}, c.DefaultText, kICD10Day);
+        EXPECT_FALSE(found.isEmpty());
+    }
+}
+
 struct OKLineCase {
     int LexApp;
     QString Search;

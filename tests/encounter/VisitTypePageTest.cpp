@@ -15,6 +15,7 @@
 #include "data/JOVProviderList.h"
 #include "data/uCore.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -201,4 +202,27 @@ TEST_F(EditorSession, TheProvidersAreAddedMadePrimaryAndRemovedOnThePage) {
     const std::unique_ptr<TJOVData> held = Loaded(alpha.PtNote.NoteIEN);
     EXPECT_EQ(held->Providers().PrimaryIEN(), 10001);
     EXPECT_LT(held->Providers().IndexOfProvider("10005"), 0);
+}
+
+TEST_F(EditorSession, EveryShownVisitQuestionFitsOnThePage) {
+    AddGroupPatient(kAlpha);
+    UsePatient(kAlpha);
+    QStringList cut;
+    TModalWindowAnswers<TfrmEncounterFrame> editor({[&cut](TfrmEncounterFrame&) {
+        frmVisitType->SetFontSize(12); // a larger font, as the user may choose
+        QApplication::processEvents();
+        TfraVisitRelated& questions = *frmVisitType->fraVisitRelated;
+        for (int q = 0; q < kRelatedQuestionCount; ++q) {
+            QWidget* box = questions.NoBox(TRelatedQuestion(q));
+            const QRect shown(box->mapTo(frmVisitType->pnlMiddle, QPoint(0, 0)), box->size());
+            if (box->isVisible() && (!frmVisitType->pnlMiddle->rect().contains(shown)
+                                     || box->height() < box->minimumSizeHint().height()))
+                cut += box->objectName();
+        }
+        frmVisitType->btnCancel->click();
+    }});
+
+    EditEncounter(EncounterData(), false);
+
+    EXPECT_EQ(cut, QStringList());
 }

@@ -300,6 +300,7 @@ TEST_F(Halvod, WithoutOpenOnlyTheBrokerItselfAnswers) {
     EXPECT_EQ(client->Exchange(CallMessage("KOF ARE RPCS AVAILABLE", {Literal("L"), List({{"1", "KOF IM HERE"}})})),
               notSignedOn);
     EXPECT_EQ(client->Exchange(CallMessage("ZEP NOPE")), notSignedOn);
+    EXPECT_EQ(client->Exchange(CallMessage("ZEP IAM BIND USER", {Literal("S-1"), Literal("constant")})), notSignedOn);
 }
 
 // A session of the sign-on tests' seed signed on as ZZTEST,ONE, in the application context.

@@ -1,5 +1,6 @@
 #include "StandardManagers.h"
 
+#include "KW508StaticText.h"
 #include "ListViewItemText.h"
 
 #include "controls/CaptionControls.h"
@@ -159,6 +160,24 @@ QString TKW508ComboManager::GetValue(QWidget* Component) {
     return combo ? combo->currentText() : QString();
 }
 
+TKW508StaticTextManager::TKW508StaticTextManager()
+    : TKW508ManagedComponentClass(ControlClass<TKW508StaticText>("TKW508StaticText"), true,
+                                  {mtCaption, mtComponentName, mtValue}) {}
+
+QString TKW508StaticTextManager::GetCaption(QWidget*) {
+    // A blank, so the reader says the text once, as the value.
+    return QStringLiteral(" ");
+}
+
+QString TKW508StaticTextManager::GetComponentName(QWidget*) {
+    return QStringLiteral("label");
+}
+
+QString TKW508StaticTextManager::GetValue(QWidget* Component) {
+    const auto* text = qobject_cast<TKW508StaticText*>(Component);
+    return text ? text->ChainText() : QString();
+}
+
 HWND GetComboEditHandle(QWidget* Control) {
     auto* combo = qobject_cast<QComboBox*>(Control);
     if (combo && combo->isEditable() && combo->lineEdit())
@@ -173,5 +192,6 @@ void RegisterStandardComponentManagers() {
     AddManagedClass(std::make_unique<TCustomGrid508Manager>());
     AddManagedClass(std::make_unique<TKW508EditManager>());
     AddManagedClass(std::make_unique<TKW508ComboManager>());
+    AddManagedClass(std::make_unique<TKW508StaticTextManager>());
     AddMSAAListClass(ControlClass<TCaptionListView>("TListView"), &GetListViewItemText);
 }

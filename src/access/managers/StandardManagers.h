@@ -50,6 +50,15 @@ public:
     QString GetValue(QWidget* Component) override;
 };
 
+// A static text speaks as a label whose value is its whole chain.
+class TKW508StaticTextManager : public TKW508ManagedComponentClass {
+public:
+    TKW508StaticTextManager();
+    QString GetCaption(QWidget* Component) override;
+    QString GetComponentName(QWidget* Component) override;
+    QString GetValue(QWidget* Component) override;
+};
+
 // A combo box that can be typed in stands in the edit's window, one that cannot in its own.
 HWND GetComboEditHandle(QWidget* Control);
 

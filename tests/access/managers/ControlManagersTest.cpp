@@ -6,6 +6,7 @@
 #include "access/managers/ControlRoles.h"
 #include "controls/KeyClickPanel.h"
 #include "controls/QLDateCombo.h"
+#include "access/managers/KW508StaticText.h"
 #include "access/managers/StandardManagers.h"
 #include "controls/CaptionControls.h"
 #include "controls/CaptionListView.h"
@@ -116,6 +117,19 @@ TEST(EditManager, AnswersAPasswordEditAsShownNeverInClear) {
     EXPECT_EQ(manager.GetValue(&edit), QStringLiteral("******"));
     edit.setEchoMode(QLineEdit::NoEcho);
     EXPECT_EQ(manager.GetValue(&edit), QString());
+}
+
+TEST(StaticTextManager, SpeaksAsALabelWhoseValueIsTheWholeChain) {
+    QWidget form;
+    auto* text = new TKW508StaticText(&form);
+    text->SetCaption(QStringLiteral("Select from"));
+    auto* next = new TKW508ChainedLabel(&form);
+    next->SetCaption(QStringLiteral("the list."));
+    text->SetNextLabel(next);
+    TKW508StaticTextManager manager;
+    EXPECT_EQ(manager.GetCaption(text), QStringLiteral(" "));
+    EXPECT_EQ(manager.GetComponentName(text), QStringLiteral("label"));
+    EXPECT_EQ(manager.GetValue(text), QStringLiteral("Select from the list."));
 }
 
 TEST(ComponentManager, ManagesWhatItsTypesName) {
