@@ -30,7 +30,10 @@
 #include "app/frmNoteProperties.h"
 #include "app/frmSignItem.h"
 #include "app/HelpViewer.h"
+#include "broker/UnilogCertificates.h"
+#include "broker/windows/KOFLoginForm.h"
 #include "broker/windows/SelDivForm.h"
+#include "broker/windows/UnilogCertSelectForm.h"
 #include "broker/windows/VCEdit.h"
 #include "broker/windows/frmAddServer.h"
 #include "broker/windows/frmErrMsg.h"
@@ -448,6 +451,10 @@ const std::vector<AccessWalk::TOpener>& AccessWalk::Openers() {
             return std::make_unique<TrpcConfig>(QStringList{"127.0.0.1;9200", "10.0.0.2;9201"});
         }),
         Dialog<TfrmAddServer>("TfrmAddServer", [] { return std::make_unique<TfrmAddServer>(); }),
+        // The security-token sign-on's.
+        Dialog<TKOFLoginForm>("TKOFLoginForm", [] { return std::make_unique<TKOFLoginForm>(); }),
+        Dialog<TUnilogCertSelectForm>("TUnilogCertSelectForm",
+                                      [] { return std::make_unique<TUnilogCertSelectForm>(QList<TUnilogIdentity>(2)); }),
     };
     return openers;
 }
