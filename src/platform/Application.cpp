@@ -2,8 +2,12 @@
 
 #include "Exception.h"
 
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <vector>
 
 namespace {
@@ -20,6 +24,21 @@ bool IsInputEvent(QEvent::Type Type) {
     default:
         return false;
     }
+}
+
+// An Alt key that names no enabled mnemonic reaches the focused control as a key press, and a
+// text field would type its letter into what the user wrote; a desktop drops it.
+bool IsUnclaimedAltLetter(const QObject* Receiver, const QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(Event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::AltModifier && mods != (Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    if (key->text().isEmpty() || !key->text().at(0).isPrint())
+        return false;
+    return qobject_cast<const QLineEdit*>(Receiver) || qobject_cast<const QTextEdit*>(Receiver) ||
+           qobject_cast<const QPlainTextEdit*>(Receiver) || qobject_cast<const QAbstractSpinBox*>(Receiver);
 }
 
 } // namespace
@@ -72,6 +91,8 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event) {
         if (Receiver->isWidgetType() && IsInputEvent(Event->type())) {
             TrackKeys(Event);
             RunInputHooks(Receiver, Event);
+            if (IsUnclaimedAltLetter(Receiver, Event))
+                return true;
         } else if (Event->type() == QEvent::ApplicationDeactivate) {
             FKeysDown.clear();
         }

@@ -3,7 +3,10 @@
 
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -112,6 +115,31 @@ TEST_F(ApplicationTest, AHookThatRemovesItselfAndAnotherIsToldOnceAndTheOtherNot
     QTest::keyClick(&edit, Qt::Key_B);
     QTest::keyClick(&edit, Qt::Key_B);
     EXPECT_EQ(seen, QStringList{"first"});
+}
+
+TEST_F(ApplicationTest, AnAltLetterNoMnemonicClaimsTypesNothingButAMnemonicStillWorks) {
+    QWidget window;
+    auto* memo = new QTextEdit(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("E&xit"), &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    for (QWidget* field : {static_cast<QWidget*>(memo), static_cast<QWidget*>(edit)}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(field, Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_E);
+    }
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("e"));
+    EXPECT_EQ(edit->text(), QStringLiteral("e"));
+    button->setEnabled(false);
+    QTest::keyClick(memo, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("e")) << "a disabled button's mnemonic claims nothing";
+    button->setEnabled(true);
+    QTest::keyClick(memo, Qt::Key_X, Qt::AltModifier);
+    QTRY_COMPARE(clicks, 1);
 }
 
 TEST_F(ApplicationTest, KeysReadAsDownFromPressToRelease) {
