@@ -1,8 +1,11 @@
 // The main road once, as a clinician walks it: the program in-process against halvod in its own
 // process, through the program's own windows, from sign-on to exit; then what halvod stored.
+#include "OwnProcessRuns.h"
+#include "SecretSearch.h"
 #include "VisitTypeChoice.h"
 #include "app/ModalAnswers.h"
 #include "broker/FakeSignonUi.h"
+#include "broker/SecureSwitches.h"
 #include "broker/SignedOnBroker.h"
 #include "support/QtPrinters.h"
 #include "support/HalvodProcess.h"
@@ -22,11 +25,18 @@
 #include "encounter/fEncounterFrame.h"
 #include "encounter/fEncounterPages.h"
 #include "net/AppTermination.h"
+#include "net/QLNet.h"
 #include "net/RPCLogStore.h"
+#include "net/RPCLogWindow.h"
+#include "net/SensitiveParams.h"
+#include "net/SharedCalvane.h"
+#include "net/frmRPCLog.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,14 +46,19 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
+#include <vector>
 
 namespace {
 
 const QString kShared = QStringLiteral("Group discussed coping skills.");
 const QString kOwn = QStringLiteral("Bravo arrived late.");
 const QString kSignatureCode = QStringLiteral("DEMOSIG1"); // the demo provider's
+const QString kMarker = QStringLiteral("QvMarker7Pw"); // the SSH password of the road's switches
 const qint64 kUser = 10001;
 const qint64 kLocation = 2001;
 // Found by "Last 4" with the initial, in this order: Alpha, then Alfa with a last four of her own.
@@ -122,17 +137,37 @@ private:
     QStringList FExpected;
 };
 
+// One patient of the road: found by his last four, with the text typed for him alone ("" none).
+struct TRoadPatient {
+    QString Last4;
+    qint64 DFN;
+    QString Own;
+};
+
+// What a walk does besides the road's steps.
+struct TRoadScript {
+    std::vector<TRoadPatient> Patients{{kFirst, kFirstDFN, QString()}, {kSecond, kSecondDFN, kOwn}};
+    QStringList Switches; // after the server's
+    // Just before "S&ave w/o Sign" is clicked.
+    std::function<void()> BeforeSave;
+    // After the save (Signed false) and after the signing (true), while the program still runs.
+    std::function<void(TfrmQVEncounter& Notes, bool Signed)> AfterStep;
+    // When the program is told to end, before it leaves its event loops.
+    std::function<void()> OnTerminate;
+};
+
 // The road's steps on the shown main window; the windows they open are answered by the caller.
-void WalkTheRoad(TfrmQVMainFrame& Main) {
+// A program that is ending takes no further step.
+void WalkTheRoad(TfrmQVMainFrame& Main, const TRoadScript& Script) {
     // The offscreen platform need not pass the activation on by itself (the splash was active
     // last): the road takes it, as a user's click would.
     QApplication::setActiveWindow(&Main);
     ASSERT_TRUE(Main.isActiveWindow());
     TfrmQVPtSel& selection = *Main.SelectionPage();
     QLineEdit& patient = selection.cboPatient->EditBox();
-    for (const QString& last4 : {kFirst, kSecond}) {
+    for (const TRoadPatient& each : Script.Patients) {
         patient.clear();
-        QTest::keyClicks(&patient, last4);
+        QTest::keyClicks(&patient, each.Last4);
         if (selection.cboPatient->KeyPauseTimer().isActive())
             QMetaObject::invokeMethod(&selection.cboPatient->KeyPauseTimer(), "timeout");
         QTest::keyClick(&patient, Qt::Key_Return);
@@ -145,7 +180,7 @@ void WalkTheRoad(TfrmQVMainFrame& Main) {
 
     TfrmQVEncounter* notes = Main.GroupNotePage();
     ASSERT_TRUE(notes && Main.CurrentPage() == notes);
-    ASSERT_EQ(notes->lstPatients->count(), 2);
+    ASSERT_EQ(notes->lstPatients->count(), static_cast<int>(Script.Patients.size()));
     notes->actNewNote->trigger();
     ASSERT_TRUE(notes->NotesCreated());
 
@@ -153,36 +188,66 @@ void WalkTheRoad(TfrmQVMainFrame& Main) {
     notes->memCommNote->moveCursor(QTextCursor::End);
     QTest::keyClick(notes->memCommNote, Qt::Key_Return); // a line of its own after the boilerplate
     QTest::keyClicks(notes->memCommNote, kShared);
-    QListWidgetItem* second = notes->lstPatients->item(1);
-    QTest::mouseClick(notes->lstPatients->viewport(), Qt::LeftButton, {},
-                      notes->lstPatients->visualItemRect(second).center());
-    notes->memIndvNote->setFocus();
-    QTest::keyClicks(notes->memIndvNote, kOwn);
+    for (int row = 0; row < notes->lstPatients->count(); ++row) {
+        if (Script.Patients[row].Own.isEmpty())
+            continue;
+        QListWidgetItem* item = notes->lstPatients->item(row);
+        QTest::mouseClick(notes->lstPatients->viewport(), Qt::LeftButton, {},
+                          notes->lstPatients->visualItemRect(item).center());
+        notes->memIndvNote->setFocus();
+        QTest::keyClicks(notes->memIndvNote, Script.Patients[row].Own);
+    }
     notes->actForAllPatients->trigger();
 
     notes->actNewEncounter->trigger();
     ASSERT_TRUE(notes->EncountersCreated());
+    if (Script.BeforeSave)
+        Script.BeforeSave();
     notes->actSaveNoSig->trigger();
+    if (Script.AfterStep)
+        Script.AfterStep(*notes, false);
+    if (ApplicationTerminated())
+        return;
     notes->actSignNote->trigger();
-    EXPECT_TRUE(notes->NotesSigned());
+    if (Script.AfterStep)
+        Script.AfterStep(*notes, true);
 }
 
 struct TRoad {
     int Status = -1;
-    QStringList Boxes;
+    QStringList Boxes; // the broker's own messages too
     QStringList Windows;
+    // The value of every code-carrying parameter as it went over the wire.
+    QStringList SentSecrets;
 };
 
-TRoad RunTheRoad(const HalvodProcess& Server) {
+// The sign-on's codes, and what the call log counts a code or token.
+bool CarriesSecret(const QString& RPCName, int ParamNumber) {
+    return (RPCName == QStringLiteral("ZEP AV CODE") && ParamNumber == 1) || IsSensitiveParam(RPCName, ParamNumber);
+}
+
+TRoad RunTheRoad(const HalvodProcess& Server, const TRoadScript& Script = {}) {
     FakeSignonUi signon;
     const DemoUser provider = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER"));
     signon.Typed = {{provider.AccessCode, provider.VerifyCode}};
     TRoad road;
-    SetTerminateProc([] { QCoreApplication::exit(); });
+    SetTerminateProc([&Script] {
+        if (Script.OnTerminate)
+            Script.OnTerminate();
+        QCoreApplication::exit();
+    });
     SetMessageDialogPresenter([&road](TMessageDialog& Dialog) {
         road.Boxes += Dialog.windowTitle() + QStringLiteral(": ") + Dialog.Message();
         return static_cast<int>(Dialog.windowTitle() == QStringLiteral("Closing Quorvel") ? mrYes : mrOk);
     });
+    SetBrokerMessageProc([&road](const QString& Text, const QString& Caption) { road.Boxes += Caption + ": " + Text; });
+    // The program's broker, made first so that what it sends can be watched.
+    CreateBrokerIfNeeded();
+    SharedBroker()->OnRPCCall = [&road](TCalvane& Broker) {
+        for (int i = 0; i < Broker.Param().Count(); ++i)
+            if (CarriesSecret(Broker.RemoteProcedure(), i + 1))
+                road.SentSecrets += Broker.Param()[i].Value();
+    };
     TModalWindowAnswers<TfrmEncounterFrame> editor({[](TfrmEncounterFrame&) {
         ChooseFirstLoadedVisitType();
         frmVisitType->btnOK->click();
@@ -193,21 +258,71 @@ TRoad RunTheRoad(const HalvodProcess& Server) {
     }});
     TWindowsShown windows({QStringLiteral("TfrmEncounterFrame"), QStringLiteral("TfrmSignItem")});
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&watch, &windows] {
+    QObject::connect(&watch, &QTimer::timeout, [&watch, &windows, &Script] {
         auto* main = qobject_cast<TfrmQVMainFrame*>(MainForm());
         if (!main || !main->isVisible())
             return;
         watch.stop();
         windows.Shown.clear(); // the splash belongs to the start
-        WalkTheRoad(*main);
-        main->acExitQV->trigger();
+        WalkTheRoad(*main, Script);
+        if (!ApplicationTerminated())
+            main->acExitQV->trigger();
     });
     watch.start(10);
-    road.Status = ProgramMain({QStringLiteral("S=127.0.0.1"), QStringLiteral("P=%1").arg(Server.Port())});
+    road.Status = ProgramMain(QStringList{QStringLiteral("S=127.0.0.1"), QStringLiteral("P=%1").arg(Server.Port())} +
+                              Script.Switches);
+    SetBrokerMessageProc({});
     SetMessageDialogPresenter({});
     SetTerminateProc({});
     road.Windows = windows.Shown;
     return road;
+}
+
+// The local application-data folder, a fresh temporary one for the life of the object.
+class TLocalDataFolder {
+public:
+    TLocalDataFolder() : FPrevious(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", FDir.path().toUtf8()); }
+    ~TLocalDataFolder() {
+        if (FPrevious.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", FPrevious);
+    }
+    QString Path() const { return FDir.path(); }
+
+private:
+    QByteArray FPrevious;
+    QTemporaryDir FDir;
+};
+
+// Every file the road left (settings, local application data, halvod's database and its
+// journals), every call-log entry, and every row and record of the call-log window.
+void SearchWhatTheRoadLeft(TSecretSearch& Search, const TempSettings& Settings, const TLocalDataFolder& LocalData,
+                           const HalvodProcess& Server) {
+    Search.SearchFolder(Settings.Path());
+    Search.SearchFolder(LocalData.Path());
+    const QFileInfo database(Server.DatabasePath());
+    for (const QFileInfo& file : database.dir().entryInfoList({database.fileName() + u'*'}, QDir::Files))
+        Search.SearchFile(file.filePath());
+    for (int i = 0; i < RPCLogCount(); ++i) {
+        TStringList entry;
+        LoadRPCLogEntry(entry, i);
+        Search.SearchText(QStringLiteral("call-log entry %1").arg(i), entry.ToQStringList().join(u'\n'));
+    }
+    EnsureRPCLog();
+    TfrmRPCLog& window = *RPCLogWindow();
+    auto& rows = *window.findChild<QTreeWidget*>(QStringLiteral("lvRPCs"));
+    const auto& record = *window.findChild<QTextEdit*>(QStringLiteral("reRecord"));
+    for (int row = 0; row < rows.topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = rows.topLevelItem(row);
+        rows.setCurrentItem(item);
+        QStringList cells;
+        for (int column = 0; column < rows.columnCount(); ++column)
+            cells += item->text(column);
+        Search.SearchText(QStringLiteral("call-log window row %1").arg(row),
+                          cells.join(u'\t') + u'\n' + record.toPlainText());
+    }
+    window.Free();
 }
 
 QString CallOn(TCalvane& Broker, const QString& RPCName) {
@@ -224,6 +339,28 @@ QJsonObject DemoSeed() {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+// The demo provider's default note title, and the boilerplate a note of it starts with.
+qint64 DefaultTitle(const QJsonObject& Demo) {
+    return Demo["users"].toArray()[0].toObject()["clinical"].toObject()["defaultNoteTitle"].toInteger();
+}
+
+QStringList DefaultBoilerplate(const QJsonObject& Demo) {
+    QStringList boilerplate;
+    for (const QJsonValue& t : Demo["clinical"].toObject()["noteTitles"].toArray())
+        if (t.toObject()["ien"].toInteger() == DefaultTitle(Demo))
+            for (const QJsonValue& line : t.toObject()["boilerplate"].toArray())
+                boilerplate += line.toString();
+    return boilerplate;
+}
+
+// The current test once more in a process of its own, started with these switches.
+void ExpectPassedInItsOwnProcess(const QStringList& Switches, const QMap<QString, QString>& Environment = {}) {
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString::fromLatin1(test.test_suite_name()) + u'.' + QString::fromLatin1(test.name());
+    const std::vector<TOwnProcessResult> results = RunInOwnProcesses({{name, name, Switches, Environment}}, 1, 300);
+    EXPECT_TRUE(results[0].Passed) << results[0].Output.toStdString();
+}
+
 QStringList NoteText(const HalvodProcess& Server, qint64 Note) {
     QStringList lines;
     for (int line = 1;; ++line) {
@@ -235,27 +372,30 @@ QStringList NoteText(const HalvodProcess& Server, qint64 Note) {
 }
 
 TEST(MainRoad, FromSignOnToExitTwoSignedNotesWithTheirEncounters) {
+    const QString passwordSwitch = QStringLiteral("SSHPW=") + kMarker;
+    // The program reads that switch from its own command line, as a user starts it.
+    if (!CommandLineSwitches().contains(passwordSwitch))
+        return ExpectPassedInItsOwnProcess({passwordSwitch});
     TempSettings settings;
+    TLocalDataFolder localData;
     SeedVariant seed(DEMO_SEED_PATH, RoadSeed);
     HalvodProcess server({"--testing", "--seed", seed.Path()});
     SetRPCLogCapacity(1000); // the call log's largest
-    const TRoad road = RunTheRoad(server);
+    TRoadScript script;
+    script.Switches = {passwordSwitch};
+    const TRoad road = RunTheRoad(server, script);
 
     EXPECT_EQ(road.Status, 0);
     EXPECT_EQ(road.Windows, (QStringList{"TfrmEncounterFrame", "TfrmSignItem"}));
-    ASSERT_EQ(road.Boxes.size(), 3) << road.Boxes.join('\n').toStdString();
-    EXPECT_EQ(road.Boxes[0], "Quorvel: Note(s) saved without signature\r\nNo errors encountered.");
-    EXPECT_TRUE(road.Boxes[1].startsWith("Quorvel: Note ")) << road.Boxes[1].toStdString();
-    EXPECT_EQ(road.Boxes[2], "Closing Quorvel: Do you want to close the \"Quorvel Group Encounter Notes\" application?");
+    ASSERT_EQ(road.Boxes.size(), 4) << road.Boxes.join('\n').toStdString();
+    EXPECT_TRUE(road.Boxes[0].startsWith("Warning: The SSHPW= switch")) << road.Boxes[0].toStdString();
+    EXPECT_EQ(road.Boxes[1], "Quorvel: Note(s) saved without signature\r\nNo errors encountered.");
+    EXPECT_TRUE(road.Boxes[2].startsWith("Quorvel: Note ")) << road.Boxes[2].toStdString();
+    EXPECT_EQ(road.Boxes[3], "Closing Quorvel: Do you want to close the \"Quorvel Group Encounter Notes\" application?");
 
     const QJsonObject demo = DemoSeed();
-    const QJsonObject user = demo["users"].toArray()[0].toObject();
-    const qint64 title = user["clinical"].toObject()["defaultNoteTitle"].toInteger();
-    QStringList boilerplate;
-    for (const QJsonValue& t : demo["clinical"].toObject()["noteTitles"].toArray())
-        if (t.toObject()["ien"].toInteger() == title)
-            for (const QJsonValue& line : t.toObject()["boilerplate"].toArray())
-                boilerplate += line.toString();
+    const qint64 title = DefaultTitle(demo);
+    const QStringList boilerplate = DefaultBoilerplate(demo);
 
     for (const qint64 dfn : {kFirstDFN, kSecondDFN}) {
         SCOPED_TRACE(dfn);
@@ -307,6 +447,26 @@ TEST(MainRoad, FromSignOnToExitTwoSignedNotesWithTheirEncounters) {
         }
     }
     EXPECT_EQ(validations, 1);
+
+    // No secret in anything the road left: the codes plain and as sent, and the switch's password.
+    const DemoUser provider = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER"));
+    // The sign-on's codes, the signature's check and the signing of each of the two notes.
+    ASSERT_EQ(road.SentSecrets.size(), 4);
+    const QStringList secrets =
+        QStringList{provider.AccessCode, provider.VerifyCode, kSignatureCode, kMarker} + road.SentSecrets;
+    TSecretSearch search(secrets);
+    SearchWhatTheRoadLeft(search, settings, localData, server);
+    EXPECT_EQ(search.Found(), QStringList());
+    EXPECT_GT(search.Read(), RPCLogCount());
+    // The search reads what is there: a code planted in a scratch file is found.
+    QFile scratch(QDir(localData.Path()).filePath(QStringLiteral("scratch.txt")));
+    ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+    scratch.write("left behind: " + road.SentSecrets.last().toLatin1());
+    scratch.close();
+    TSecretSearch planted(secrets);
+    SearchWhatTheRoadLeft(planted, settings, localData, server);
+    EXPECT_EQ(planted.Found(), QStringList{scratch.fileName() + QStringLiteral(": ") + road.SentSecrets.last()});
+
     const auto witness = SignedOnBroker(server.Port(), DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER")).Codes());
     EXPECT_EQ(CallOn(*witness, QStringLiteral("XTEST GOODBYES")), QStringLiteral("1"));
 }
