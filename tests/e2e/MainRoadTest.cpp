@@ -25,6 +25,7 @@
 #include "encounter/fEncounterFrame.h"
 #include "encounter/fEncounterPages.h"
 #include "net/AppTermination.h"
+#include "data/oQV_PtData.h"
 #include "net/QLNet.h"
 #include "net/RPCLogStore.h"
 #include "net/RPCLogWindow.h"
@@ -47,10 +48,13 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -148,6 +152,8 @@ struct TRoadPatient {
 struct TRoadScript {
     std::vector<TRoadPatient> Patients{{kFirst, kFirstDFN, QString()}, {kSecond, kSecondDFN, kOwn}};
     QStringList Switches; // after the server's
+    // The program may end before the encounter editor or the signature prompt is shown.
+    bool MayEndEarly = false;
     // Just before "S&ave w/o Sign" is clicked.
     std::function<void()> BeforeSave;
     // After the save (Signed false) and after the signing (true), while the program still runs.
@@ -256,6 +262,10 @@ TRoad RunTheRoad(const HalvodProcess& Server, const TRoadScript& Script = {}) {
         Dialog.txtESCode->setText(kSignatureCode);
         Dialog.OKClick();
     }});
+    if (Script.MayEndEarly) {
+        editor.AllowUnused();
+        prompt.AllowUnused();
+    }
     TWindowsShown windows({QStringLiteral("TfrmEncounterFrame"), QStringLiteral("TfrmSignItem")});
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&watch, &windows, &Script] {
@@ -472,3 +482,227 @@ TEST(MainRoad, FromSignOnToExitTwoSignedNotesWithTheirEncounters) {
 }
 
 } // namespace
+
+namespace {
+
+// The cut save's group: three patients, each with text of his own besides the shared text.
+const QString kThird = QStringLiteral("Z1003");
+const qint64 kThirdDFN = 100003;
+const QString kLostConnection =
+    QStringLiteral("Server Error: Application must shutdown due to lost Halvo Connection.");
+
+TRoadScript CutRoadScript() {
+    TRoadScript script;
+    script.Patients = {{kFirst, kFirstDFN, QStringLiteral("Alpha spoke first.")},
+                       {kSecond, kSecondDFN, QStringLiteral("Alfa arrived late.")},
+                       {kThird, kThirdDFN, QStringLiteral("Bravo left early.")}};
+    return script;
+}
+
+// The names of the calls halvod handled since the last ask, keep-alives left out as the cut
+// leaves them out.
+QStringList CallsSinceLastAsk() {
+    TStringList times;
+    RemoteCallList(&times, QStringLiteral("XTEST TIMES"), {});
+    QStringList calls;
+    for (const QString& line : times.ToQStringList())
+        if (const QString name = line.section(u'^', 0, 0); name != QStringLiteral("KOF IM HERE"))
+            calls += name;
+    return calls;
+}
+
+// What the page shows of one patient, read from his row as a user would read it.
+struct TShownPatient {
+    qint64 DFN = 0;
+    QString Name;
+    int SignStatus = 0;
+    QString Label;
+    QString Shared;
+    QString Own;
+};
+
+std::vector<TShownPatient> ShownPatients(TfrmQVEncounter& Notes, const TRoadScript& Script) {
+    std::vector<TShownPatient> shown;
+    for (int row = 0; row < Notes.lstPatients->count(); ++row) {
+        QListWidgetItem* item = Notes.lstPatients->item(row);
+        QTest::mouseClick(Notes.lstPatients->viewport(), Qt::LeftButton, {},
+                          Notes.lstPatients->visualItemRect(item).center());
+        const qint64 dfn = Script.Patients[row].DFN;
+        const TPatientData* data = FindPatientData(QString::number(dfn));
+        if (!data) {
+            ADD_FAILURE() << "no data for the patient of row " << row;
+            continue;
+        }
+        shown.push_back({dfn, data->Patient().Name(), data->PtNote.SignStatus, Notes.lblBaseNoteInfo->text(),
+                         Notes.memCommNote->toPlainText(), Notes.memIndvNote->toPlainText()});
+    }
+    return shown;
+}
+
+// The cut of one run: call N of the save and the signing, the way it is cut, and how many of
+// the calls belong to the save.
+struct TCut {
+    int N = 0;
+    QString Kind;
+    int SaveCalls = 0;
+};
+
+// The text a patient's note holds once saved: the title's boilerplate, the shared line, his own.
+QStringList TypedText(const TRoadPatient& Patient) {
+    return DefaultBoilerplate(DemoSeed()) + QStringList{kShared, Patient.Own};
+}
+
+// A clean run counts the calls of the save and of the signing; Path receives the number of the
+// save's calls, then one procedure name a line.
+void CountTheCalls(const QString& Path) {
+    TempSettings settings;
+    SeedVariant seed(DEMO_SEED_PATH, RoadSeed);
+    HalvodProcess server({"--testing", "--seed", seed.Path()});
+    TRoadScript script = CutRoadScript();
+    QStringList save, sign;
+    script.BeforeSave = [] { CallsSinceLastAsk(); };
+    script.AfterStep = [&](TfrmQVEncounter& Notes, bool Signed) {
+        (Signed ? sign : save) = CallsSinceLastAsk();
+        if (Signed)
+            EXPECT_TRUE(Notes.NotesSigned());
+    };
+    const TRoad road = RunTheRoad(server, script);
+    EXPECT_EQ(road.Status, 0);
+    for (const TRoadPatient& patient : script.Patients) {
+        const qint64 note = StoredValue(server, "SELECT ien FROM documents WHERE dfn = ?", {patient.DFN}).toLongLong();
+        EXPECT_EQ(StoredValue(server, "SELECT status FROM documents WHERE ien = ?", {note}).toString(), "COMPLETED");
+        EXPECT_EQ(NoteText(server, note), TypedText(patient));
+    }
+    ASSERT_FALSE(save.isEmpty());
+    ASSERT_FALSE(sign.isEmpty());
+    QFile file(Path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((QStringList{QString::number(save.size())} + save + sign).join(u'\n').toUtf8());
+}
+
+// One run with call N cut: what must hold whatever call it was.
+void CutOneCall(const TCut& Cut) {
+    TempSettings settings;
+    SeedVariant seed(DEMO_SEED_PATH, RoadSeed);
+    HalvodProcess server({"--testing", "--seed", seed.Path()});
+    const TRoadScript base = CutRoadScript();
+    TRoadScript script = base;
+    script.MayEndEarly = true;
+    int terminations = 0;
+    std::vector<TShownPatient> shown;
+    QStringList memosAtTheEnd;
+    script.BeforeSave = [&Cut] {
+        ASSERT_EQ(RemoteCallText(QStringLiteral("XTEST FAULT AT"), {QString::number(Cut.N), Cut.Kind}), "1");
+    };
+    script.OnTerminate = [&] {
+        ++terminations;
+        if (auto* main = qobject_cast<TfrmQVMainFrame*>(MainForm()); main && main->GroupNotePage())
+            memosAtTheEnd = {main->GroupNotePage()->memCommNote->toPlainText(),
+                             main->GroupNotePage()->memIndvNote->toPlainText()};
+    };
+    script.AfterStep = [&](TfrmQVEncounter& Notes, bool Signed) {
+        if (Signed || ApplicationTerminated())
+            shown = ShownPatients(Notes, base);
+    };
+    const TRoad road = RunTheRoad(server, script);
+
+    EXPECT_EQ(road.Boxes.count(kLostConnection), 1) << road.Boxes.join('\n').toStdString();
+    EXPECT_EQ(terminations, 1);
+    ASSERT_EQ(shown.size(), base.Patients.size());
+    ASSERT_EQ(memosAtTheEnd.size(), 2);
+    EXPECT_TRUE(memosAtTheEnd[0].contains(kShared)) << memosAtTheEnd[0].toStdString();
+    QStringList ownTexts{QString()};
+    for (const TRoadPatient& patient : base.Patients)
+        ownTexts += patient.Own;
+    EXPECT_TRUE(ownTexts.contains(memosAtTheEnd[1])) << memosAtTheEnd[1].toStdString();
+
+    // The summaries the save or the signing showed once the connection was gone.
+    const qsizetype lost = road.Boxes.indexOf(kLostConnection);
+    QStringList summaries;
+    for (const QString& box : road.Boxes.mid(lost + 1))
+        for (const char* caption : {"Quorvel: ", "Saving Note: ", "Signing preparation errors: "})
+            if (box.startsWith(QLatin1String(caption)))
+                summaries += box;
+    const QString summary = summaries.join(u'\n');
+    const bool inTheSave = Cut.N <= Cut.SaveCalls;
+    int storedButShownFailed = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const TShownPatient& patient = shown[i];
+        SCOPED_TRACE(patient.Name.toStdString());
+        EXPECT_TRUE(patient.Shared.contains(kShared)) << patient.Shared.toStdString();
+        EXPECT_EQ(patient.Own, base.Patients[i].Own);
+
+        const qint64 note = StoredValue(server, "SELECT ien FROM documents WHERE dfn = ?", {patient.DFN}).toLongLong();
+        const bool saved = NoteText(server, note) == TypedText(base.Patients[i]);
+        const bool isSigned =
+            StoredValue(server, "SELECT status FROM documents WHERE ien = ?", {note}).toString() == "COMPLETED";
+        const bool shownSigned = patient.SignStatus == 3 || patient.Label.endsWith(QStringLiteral("  Signed")) ||
+                                 summary.contains(QStringLiteral("was signed. (") + patient.Name + u')');
+        const bool shownSaved = shownSigned || patient.SignStatus == 5 || patient.Label.endsWith(QStringLiteral("  Saved"));
+        EXPECT_TRUE(!shownSigned || (isSigned && saved)) << patient.Label.toStdString() << '\n' << summary.toStdString();
+        EXPECT_TRUE(!shownSaved || saved) << patient.Label.toStdString() << '\n' << summary.toStdString();
+        // A note the save stored before the signing is no stored note shown as failed when the
+        // signing's own save of it is cut.
+        if ((isSigned && patient.SignStatus != 3) ||
+            (inTheSave && saved && (patient.SignStatus == 0 || patient.SignStatus == 6)))
+            ++storedButShownFailed;
+        if (!summaries.isEmpty() && !(inTheSave ? saved : isSigned))
+            EXPECT_TRUE(summary.contains(patient.Name)) << road.Boxes.join(u'\n').toStdString();
+    }
+    EXPECT_LE(storedButShownFailed, Cut.Kind == QStringLiteral("LOST") ? 1 : 0);
+}
+
+std::optional<TCut> CutOfThisRun() {
+    const QStringList spec = qEnvironmentVariable("QUORVEL_CUT").split(u' ');
+    if (spec.size() != 3)
+        return std::nullopt;
+    return TCut{spec[0].toInt(), spec[1], spec[2].toInt()};
+}
+
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+    __has_feature(address_sanitizer);
+#else
+    false;
+#endif
+
+} // namespace
+
+// A run of the walk below, in a process of its own: the clean run that counts, or one cut.
+TEST(CutSave, OneRun) {
+    if (const QString count = qEnvironmentVariable("QUORVEL_CUT_COUNT"); !count.isEmpty())
+        return CountTheCalls(count);
+    const std::optional<TCut> cut = CutOfThisRun();
+    if (!cut)
+        GTEST_SKIP() << "run by CutSave.EveryCallOfSaveAndSignDroppedAndLost";
+    CutOneCall(*cut);
+}
+
+// The group save cut at every call of "S&ave w/o Sign" and "Si&gn Note...", each cut against a
+// fresh halvod, both ways: dropped before the call is handled, lost after. Under the sanitizers
+// every third call.
+TEST(CutSave, EveryCallOfSaveAndSignDroppedAndLost) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("calls"));
+    const auto counted =
+        RunInOwnProcesses({{"the clean run", "CutSave.OneRun", {}, {{"QUORVEL_CUT_COUNT", list}}}}, 1, 300);
+    ASSERT_TRUE(counted[0].Passed) << counted[0].Output.toStdString();
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const int saveCalls = lines[0].toInt();
+    const QStringList calls = lines.mid(1);
+    ASSERT_GT(saveCalls, 0);
+    ASSERT_GT(calls.size(), saveCalls);
+
+    std::vector<TOwnProcessRun> runs;
+    for (int n = 1; n <= calls.size(); n += kSanitized ? 3 : 1)
+        for (const QString kind : {QStringLiteral("DROP"), QStringLiteral("LOST")})
+            runs.push_back({QStringLiteral("%1 %2 (%3)").arg(kind).arg(n).arg(calls[n - 1]), "CutSave.OneRun", {},
+                            {{"QUORVEL_CUT", QStringLiteral("%1 %2 %3").arg(n).arg(kind).arg(saveCalls)}}});
+    const int parallel = std::clamp(QThread::idealThreadCount(), 1, 3);
+    for (const TOwnProcessResult& result : RunInOwnProcesses(runs, parallel, 300))
+        EXPECT_TRUE(result.Passed) << result.Name.toStdString() << '\n' << result.Output.toStdString();
+}
