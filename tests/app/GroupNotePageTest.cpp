@@ -190,7 +190,7 @@ TEST_F(GroupNotePage, SavingWithoutTextSendsNothingAndEveryNoteGetsItsState) {
     Data(2).PtNote.NoteIEN = 0;
     page.memCommNote->setPlainText("Shared.");
     page.SaveNotesForGroup(errors);
-    const QString first = QStringLiteral("Document #:  ") + QString::number(Data(0).PtNote.NoteIEN);
+    const QString first = QStringLiteral("ZZPATIENT,ALFA: Document #:  ") + QString::number(Data(0).PtNote.NoteIEN);
     EXPECT_TRUE(errors.startsWith(first)) << "the fault was still waiting: " << errors.toStdString();
     EXPECT_TRUE(errors.contains("already signed"));
     EXPECT_TRUE(errors.endsWith("Invalid Note ID \"0\"\r\n"));

@@ -563,8 +563,9 @@ void CountTheCalls(const QString& Path) {
     script.BeforeSave = [] { CallsSinceLastAsk(); };
     script.AfterStep = [&](TfrmQVEncounter& Notes, bool Signed) {
         (Signed ? sign : save) = CallsSinceLastAsk();
-        if (Signed)
+        if (Signed) {
             EXPECT_TRUE(Notes.NotesSigned());
+        }
     };
     const TRoad road = RunTheRoad(server, script);
     EXPECT_EQ(road.Status, 0);
@@ -646,8 +647,9 @@ void CutOneCall(const TCut& Cut) {
         if ((isSigned && patient.SignStatus != 3) ||
             (inTheSave && saved && (patient.SignStatus == 0 || patient.SignStatus == 6)))
             ++storedButShownFailed;
-        if (!summaries.isEmpty() && !(inTheSave ? saved : isSigned))
+        if (!summaries.isEmpty() && !(inTheSave ? saved : isSigned)) {
             EXPECT_TRUE(summary.contains(patient.Name)) << road.Boxes.join(u'\n').toStdString();
+        }
     }
     EXPECT_LE(storedButShownFailed, Cut.Kind == QStringLiteral("LOST") ? 1 : 0);
 }
@@ -699,7 +701,7 @@ TEST(CutSave, EveryCallOfSaveAndSignDroppedAndLost) {
 
     std::vector<TOwnProcessRun> runs;
     for (int n = 1; n <= calls.size(); n += kSanitized ? 3 : 1)
-        for (const QString kind : {QStringLiteral("DROP"), QStringLiteral("LOST")})
+        for (const QString& kind : {QStringLiteral("DROP"), QStringLiteral("LOST")})
             runs.push_back({QStringLiteral("%1 %2 (%3)").arg(kind).arg(n).arg(calls[n - 1]), "CutSave.OneRun", {},
                             {{"QUORVEL_CUT", QStringLiteral("%1 %2 %3").arg(n).arg(kind).arg(saveCalls)}}});
     const int parallel = std::clamp(QThread::idealThreadCount(), 1, 3);
