@@ -1,5 +1,6 @@
 #include "TabulonDateGrammar.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -17,8 +18,13 @@ struct TTabulonDate {
     bool Exact() const { return Month != 0 && Day != 0; }
 };
 
+// Each pattern is compiled once per thread: compiling it at every match made the grammar slow.
 QRegularExpressionMatch Match(const QString& Pattern, const QString& Text) {
-    return QRegularExpression(QStringLiteral("^(?:") + Pattern + QStringLiteral(")$")).match(Text);
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto it = compiled.constFind(Pattern);
+    if (it == compiled.constEnd())
+        it = compiled.insert(Pattern, QRegularExpression(QStringLiteral("^(?:") + Pattern + QStringLiteral(")$")));
+    return it->match(Text);
 }
 
 // A year before 1800 would make a number of fewer than seven digits, which no client reads.

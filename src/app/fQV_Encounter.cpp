@@ -501,8 +501,8 @@ void TfrmQVEncounter::LeaveCommonNote() {
 void TfrmQVEncounter::LeaveIndividualNote() {
     if (memIndvNote->isReadOnly())
         return;
-    // The row's patient, whatever mode the page is switching to.
-    if (TPatientData* data = SelectedRowData())
+    // The patient the memo shows: by a row's click the list has already chosen the next one.
+    if (TPatientData* data = FindPatientData(FIndividualNoteDFN))
         StoreIndividualText(data->PtNote, MemoLines(memIndvNote));
 }
 
@@ -602,6 +602,7 @@ void TfrmQVEncounter::ShowPatient(TPatientData& Data) {
     txtJOVData->setPlainText(Data.JOVSummary());
     SetSharedMemoText(Data.PtNote.GenLines, false);
     memIndvNote->setPlainText(Data.PtNote.PtLines.join(u'\n'));
+    FIndividualNoteDFN = Data.Patient().DFN();
     UpdateNoteLabels(Data, true);
     SetMemoEditable(memCommNote, false);
     SetMemoEditable(memIndvNote, Data.PtNote.NoteIEN >= 1 && Data.PtNote.SignStatus != 3);

@@ -193,6 +193,8 @@ private:
     // The shared memo was left empty because the notes' shared texts differ, and is unchanged
     // since: leaving it stores nothing.
     bool FSharedTextWithheld = false;
+    // The patient whose own text the individual memo shows.
+    QString FIndividualNoteDFN;
     TPatientList* _PtList = nullptr;
     QString FLayout;
 };

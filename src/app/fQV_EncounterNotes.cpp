@@ -292,7 +292,8 @@ void TfrmQVEncounter::SaveNotesForGroup(QString& ErrorText) {
         }
         note.ErrTxt = error;
         if (!error.isEmpty()) {
-            ErrorText += error + QStringLiteral("\r\n");
+            // Named: the summary must say whose note was not saved.
+            ErrorText += data->Patient().Name() + QStringLiteral(": ") + error + QStringLiteral("\r\n");
             note.SignStatus = error.contains(QStringLiteral("already signed")) ? 3 : 6;
         } else {
             note.SignStatus = 5;

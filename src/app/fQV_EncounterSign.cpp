@@ -12,6 +12,7 @@
 #include "data/oQV_PtData.h"
 #include "data/rPEK.h"
 #include "data/uCore.h"
+#include "net/AppTermination.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -129,10 +130,13 @@ void TfrmQVEncounter::SignNotesForGroup() {
         ShowMessageBox(preparationErrors, QStringLiteral("Signing preparation errors"), MB_OK | MB_ICONWARNING);
 
     QString code;
-    if (signable)
+    if (signable && !ApplicationTerminated())
         AskSignatureCode(QStringLiteral("The signature will be applied to all notes for group patients."), caption,
                          code);
-    if (code.isEmpty()) {
+    // With the connection lost on the way nothing more is asked or sent, but the summary still
+    // names every note that was not signed.
+    const bool ending = ApplicationTerminated();
+    if (code.isEmpty() && !ending) {
         forceAll();
         return;
     }
@@ -144,7 +148,7 @@ void TfrmQVEncounter::SignNotesForGroup() {
             continue;
         Patient = &data->Patient();
         const QString number = NoteID(note.NoteIEN);
-        if (data->OKForSign()) {
+        if (data->OKForSign() && !ending) {
             note.SignStatus = 4;
             TActionRec signing;
             SignDocument(signing, note.NoteIEN, code);
@@ -159,12 +163,12 @@ void TfrmQVEncounter::SignNotesForGroup() {
                 const QString reason = signing.Reason.contains(QStringLiteral("COMPLETED"))
                                            ? QStringLiteral("Reason: Note COMPLETED")
                                            : QStringLiteral("Reason: ") + signing.Reason;
-                failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. \r\n") + reason +
-                            QStringLiteral("\r\n");
+                failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. (") +
+                            data->Patient().Name() + QStringLiteral(")\r\n") + reason + QStringLiteral("\r\n");
             }
         } else if (note.NoteIEN > 0 && !note.Lines.isEmpty() && note.SignStatus == 6) {
-            failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. \r\nReason: ") +
-                        note.ErrTxt + QStringLiteral("\r\n");
+            failures += QStringLiteral("Note ") + number + QStringLiteral(" was not signed. (") +
+                        data->Patient().Name() + QStringLiteral(")\r\nReason: ") + note.ErrTxt + QStringLiteral("\r\n");
         } else {
             note.SignStatus = 2;
             failures += QStringLiteral("Patient: ") + data->Patient().Name() +

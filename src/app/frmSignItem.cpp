@@ -7,6 +7,7 @@
 #include "controls/GuardedHandler.h"
 #include "controls/uQV_Utils.h"
 #include "data/rCore.h"
+#include "net/AppTermination.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,12 @@ void TfrmSignItem::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
 
 void TfrmSignItem::OKClick() {
     const bool accepted = !txtESCode->text().isEmpty() && ValidateSignatureCode(txtESCode->text());
+    if (!accepted && ApplicationTerminated()) {
+        // The connection was lost during the check: the program is ending, the code was never refused.
+        Wipe(*txtESCode);
+        SetModalResult(mrCancel);
+        return;
+    }
     if (!accepted) {
         ShowMessageBox(QStringLiteral("Not a valid electronic signature code.  Enter a valid code or press Cancel."),
                        QStringLiteral("Unrecognized Signature Code"), MB_OK);

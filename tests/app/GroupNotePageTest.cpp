@@ -151,6 +151,30 @@ TEST_F(GroupNotePage, SaveStoresTheSharedTextThenEachPatientsOwn) {
     EXPECT_EQ(Data(1).PtNote.SignStatus, 5);
 }
 
+// Typed, then another row clicked, as a user goes from one patient to the next: by the click the
+// list has chosen the next row, and the text typed belongs to the one before.
+TEST_F(GroupNotePage, EachPatientsOwnTextStaysHisWhenTheNextRowIsClicked) {
+    TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008"});
+    ASSERT_TRUE(NewNote(page));
+    const QStringList own{"Alfa spoke first.", "Golf arrived late."};
+    for (int row = 0; row < 2; ++row) {
+        QListWidgetItem* item = page.lstPatients->item(row);
+        QTest::mouseClick(page.lstPatients->viewport(), Qt::LeftButton, {}, page.lstPatients->visualItemRect(item).center());
+        EXPECT_EQ(page.memIndvNote->toPlainText(), "");
+        page.memIndvNote->setFocus();
+        QTest::keyClicks(page.memIndvNote, own[row]);
+    }
+    QTest::mouseClick(page.lstPatients->viewport(), Qt::LeftButton, {},
+                      page.lstPatients->visualItemRect(page.lstPatients->item(0)).center());
+    EXPECT_EQ(page.memIndvNote->toPlainText(), own[0]);
+    page.actForAllPatients->trigger();
+    page.actSaveNoSig->trigger();
+
+    const QString shared = "GROUP THERAPY SESSION|Topic:|Participation:|Plan:";
+    EXPECT_EQ(NoteText(Data(0).PtNote.NoteIEN), shared + "|" + own[0]);
+    EXPECT_EQ(NoteText(Data(1).PtNote.NoteIEN), shared + "|" + own[1]);
+}
+
 TEST_F(GroupNotePage, SavingWithoutTextSendsNothingAndEveryNoteGetsItsState) {
     TfrmQVEncounter& page = OpenGroupAtClinic({"100002", "100008", "100001"});
     ASSERT_TRUE(NewNote(page));
@@ -166,7 +190,7 @@ TEST_F(GroupNotePage, SavingWithoutTextSendsNothingAndEveryNoteGetsItsState) {
     Data(2).PtNote.NoteIEN = 0;
     page.memCommNote->setPlainText("Shared.");
     page.SaveNotesForGroup(errors);
-    const QString first = QStringLiteral("Document #:  ") + QString::number(Data(0).PtNote.NoteIEN);
+    const QString first = QStringLiteral("ZZPATIENT,ALFA: Document #:  ") + QString::number(Data(0).PtNote.NoteIEN);
     EXPECT_TRUE(errors.startsWith(first)) << "the fault was still waiting: " << errors.toStdString();
     EXPECT_TRUE(errors.contains("already signed"));
     EXPECT_TRUE(errors.endsWith("Invalid Note ID \"0\"\r\n"));

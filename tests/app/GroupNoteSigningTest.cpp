@@ -153,6 +153,9 @@ TEST_F(GroupNoteSigning, NotesWithoutTextOrWithoutAGoodSaveAreNotSigned) {
     EXPECT_EQ(Status(alpha), "UNSIGNED");
     ASSERT_FALSE(Boxes.isEmpty());
     EXPECT_TRUE(Boxes[0].startsWith("Saving Note: ")) << Boxes[0].toStdString();
+    // Each failure is named by its patient.
+    EXPECT_TRUE(Boxes[0].contains("ZZPATIENT,ALFA: ")) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains("ZZPATIENT,GOLF: Invalid Note ID \"0\"")) << Boxes[0].toStdString();
 }
 
 TEST_F(GroupNoteSigning, ANoteWhoseSignatureFailedIsSignedByASecondRun) {
@@ -164,7 +167,7 @@ TEST_F(GroupNoteSigning, ANoteWhoseSignatureFailedIsSignedByASecondRun) {
     EXPECT_EQ(Status(alfa), "UNSIGNED");
     EXPECT_EQ(Status(golf), "COMPLETED");
     ASSERT_EQ(Boxes.size(), 1);
-    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("Note %1 was not signed. \r\nReason: ").arg(alfa)))
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("Note %1 was not signed. (ZZPATIENT,ALFA)\r\nReason: ").arg(alfa)))
         << Boxes[0].toStdString();
     EXPECT_FALSE(Locked(alfa)) << "the page's end unlocked it";
     Boxes.clear();
@@ -310,7 +313,7 @@ TEST_F(GroupNoteSigning, PreparationRefusalsAndServerRefusalsAreNamedTheRestSign
                         "Reason: ");
     EXPECT_EQ(Boxes[1], QStringLiteral("Quorvel: Note %1 was signed. (ZZPATIENT,ALPHA)\r\n\r\nPatient: "
                                        "ZZPATIENT,ALFA Note was not confirmed for signing\r\nNote %2 was not "
-                                       "signed. \r\nReason: Note COMPLETED\r\n")
+                                       "signed. (ZZPATIENT,GOLF)\r\nReason: Note COMPLETED\r\n")
                             .arg(alpha)
                             .arg(golf));
     EXPECT_EQ(Status(alfa), "UNSIGNED");

@@ -12,7 +12,7 @@ TModalAnswers::TModalAnswers(const QMetaObject& Kind, std::vector<TAnswer> Answe
 
 TModalAnswers::~TModalAnswers() {
     qApp->removeEventFilter(this);
-    EXPECT_EQ(FNext, FAnswers.size()) << "fewer " << FKind.className() << " windows than answers";
+    EXPECT_TRUE(FAllowUnused || FNext == FAnswers.size()) << "fewer " << FKind.className() << " windows than answers";
 }
 
 bool TModalAnswers::eventFilter(QObject* Watched, QEvent* Event) {

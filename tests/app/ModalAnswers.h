@@ -19,6 +19,8 @@ public:
 
     // The windows of the kind shown so far.
     int Shown() const { return FShown; }
+    // For a run the program may end before every window came: answers left over fail nothing.
+    void AllowUnused() { FAllowUnused = true; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -30,6 +32,7 @@ private:
     std::vector<TAnswer> FAnswers;
     size_t FNext = 0;
     int FShown = 0;
+    bool FAllowUnused = false;
 };
 
 // The same for the windows of TWindow, with answers that take one as what it is.

@@ -93,14 +93,15 @@ bool TWindowsShown::eventFilter(QObject* Watched, QEvent* Event) {
     return false;
 }
 
-TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location) {
+TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location,
+                                const QStringList& Last4s) {
     // The offscreen platform need not pass the activation on by itself (the splash was active
     // last): the road takes it, as a user's click would.
     QApplication::setActiveWindow(&Main);
     EXPECT_TRUE(Main.isActiveWindow());
     TfrmQVPtSel& selection = *Main.SelectionPage();
     QLineEdit& patient = selection.cboPatient->EditBox();
-    for (const QString& last4 : {kFirst, kSecond}) {
+    for (const QString& last4 : Last4s) {
         patient.clear();
         QTest::keyClicks(&patient, last4);
         if (selection.cboPatient->KeyPauseTimer().isActive())
@@ -116,7 +117,7 @@ TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationSt
     TfrmQVEncounter* notes = Main.GroupNotePage();
     if (!notes || Main.CurrentPage() != notes)
         throw std::runtime_error("the group note page did not open");
-    EXPECT_EQ(notes->lstPatients->count(), 2);
+    EXPECT_EQ(notes->lstPatients->count(), Last4s.size());
     notes->actNewNote->trigger();
     EXPECT_TRUE(notes->NotesCreated());
     return *notes;

@@ -47,9 +47,11 @@ private:
     QStringList FExpected;
 };
 
-// On the shown main window: both patients added by their last four, the location found by
-// LocationStart chosen, the group note page opened and the notes created.
-TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location);
+// On the shown main window: the patients added by their last four (both road patients unless
+// named), the location found by LocationStart chosen, the group note page opened and the notes
+// created.
+TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location,
+                                const QStringList& Last4s = {kFirst, kSecond});
 
 // A click on the patient's row of the group note page's list, as the user chooses him alone.
 void ClickPatientRow(TfrmQVEncounter& Page, int Row);

@@ -1,5 +1,5 @@
 // The real halvod over loopback, spoken to in raw bytes.
-#include "RawBrokerClient.h"
+#include "support/RawBrokerClient.h"
 #include "support/HalvodProcess.h"
 
 #include "broker/wire/KOFCipher.h"
