@@ -24,7 +24,8 @@ QByteArray Pbkdf2(const QString& code, const QByteArray& salt, int iterations) {
                                               kHashBytes);
 }
 
-// Takes as long for a near miss as for a wild one.
+} // namespace
+
 bool SameBytes(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size())
         return false;
@@ -33,8 +34,6 @@ bool SameBytes(const QByteArray& a, const QByteArray& b) {
         difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
-
-} // namespace
 
 QByteArray NewSecretKey() {
     return RandomBytes(32);

@@ -9,6 +9,10 @@
 // random key kept with the database. Verify codes are only ever checked: salted PBKDF2, stored as
 // "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64), so the cost can rise without a migration.
 
+// Takes as long for a near miss as for a wild one: how much of a secret was right must not show
+// in the time of the answer.
+bool SameBytes(const QByteArray& a, const QByteArray& b);
+
 QByteArray NewSecretKey();
 QByteArray AccessCodeDigest(const QByteArray& key, const QString& accessCode);
 // Each hash costs about 0.3 s at the default count. Only test data may ask for fewer (its seed

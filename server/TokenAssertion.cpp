@@ -1,5 +1,7 @@
 #include "TokenAssertion.h"
 
+#include "Credentials.h"
+
 #include <QDateTime>
 #include <QMessageAuthenticationCode>
 #include <QXmlStreamReader>
@@ -11,16 +13,6 @@ const QString MacClose = QStringLiteral("</sts:MAC>");
 const QString SamlNamespace = QStringLiteral("urn:oasis:names:tc:SAML:2.0:assertion");
 const QString SecidAttribute = QStringLiteral("urn:kw:qem:iam:secid");
 const QString UpnAttribute = QStringLiteral("upn");
-
-// Constant time: how much of a MAC was right must not show in the time of the answer.
-bool SameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
-}
 
 std::optional<qint64> Seconds(const QString& time) {
     const QDateTime parsed = QDateTime::fromString(time, Qt::ISODateWithMs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FormPtr.h"
+
 #include "access/KW508AccessibilityRouter.h"
 #include "controls/fBase508Form.h"
 
@@ -9,18 +11,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Frees a form as its owner would.
-struct TFormFree {
-    void operator()(TComponent* Form) const { Form->Free(); }
-};
-template <class T>
-using TFormPtr = std::unique_ptr<T, TFormFree>;
-
-template <class T>
-TFormPtr<T> NewForm() {
-    return TFormPtr<T>(CreateForm<T>(nullptr));
-}
 
 // The base form's module started as the program starts it, with no screen-reader plug-in.
 class BaseFormTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FormPtr.h"
+
 #include "access/RecordingPlugIn.h"
 
 #include "access/managers/KW508AccessibilityManager.h"
@@ -30,17 +32,6 @@ public:
 
     TKW508AccessibilityManager& Manager() const { return *dynamic_cast<TKW508AccessibilityManager*>(amgrMain); }
 };
-
-struct TFormFree {
-    void operator()(TComponent* Form) const { Form->Free(); }
-};
-template <class T>
-using TFormPtr = std::unique_ptr<T, TFormFree>;
-
-template <class T>
-TFormPtr<T> NewForm() {
-    return TFormPtr<T>(CreateForm<T>(nullptr));
-}
 
 // The framework started as the program starts it, without a plug-in.
 class AccessManagerTest : public ::testing::Test {
