@@ -286,17 +286,18 @@ QString TKOFWinsock::BuildPar(int hSocket, const QString& api, TParams& Paramete
             TMult& mult = param.Mult();
             if (mult.Count() == 0)
                 message += LPack(QString(), FCountWidth);
-            for (QString subscript = mult.First(); !subscript.isEmpty();) {
-                QString value = mult[subscript];
+            // By position: looking each subscript up again would build a long list in quadratic
+            // time. An empty subscript ends the list, as it ends a walk by subscript.
+            for (int i = 0; i < mult.Count() && !mult.Subscript(i).isEmpty(); ++i) {
+                if (i > 0)
+                    message += "t";
+                QString value = mult.ValueAt(i);
                 // The server cannot tell an empty value from a missing one; chr(1) stands for it.
                 if (value.isEmpty()) {
                     value = QChar(1);
-                    mult.SetMultArray(subscript, value);
+                    mult.SetValueAt(i, value);
                 }
-                message += LPack(subscript, FCountWidth) + LPack(value, FCountWidth);
-                subscript = mult.Order(subscript, 1);
-                if (!subscript.isEmpty())
-                    message += "t";
+                message += LPack(mult.Subscript(i), FCountWidth) + LPack(value, FCountWidth);
             }
             message += "f";
             break;

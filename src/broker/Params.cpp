@@ -71,6 +71,14 @@ QString TMult::Subscript(int Position) const {
     return Position >= 0 && Position < FMultiple.Count() ? FMultiple.Strings(Position) : QString();
 }
 
+QString TMult::ValueAt(int Position) const {
+    return static_cast<const TString*>(FMultiple.Objects(Position))->Str;
+}
+
+void TMult::SetValueAt(int Position, const QString& Value) {
+    static_cast<TString*>(FMultiple.Objects(Position))->Str = Value;
+}
+
 void TMult::Assign(const TMult& Source) {
     if (&Source == this)
         return;

@@ -38,6 +38,9 @@ public:
     QString Order(const QString& StartSubscript, int Direction) const;
     int Position(const QString& Subscript) const { return FMultiple.IndexOf(Subscript); }
     QString Subscript(int Position) const;
+    // The value at a position of the order, for a walk over every subscript.
+    QString ValueAt(int Position) const;
+    void SetValueAt(int Position, const QString& Value);
 
     bool Sorted() const { return FMultiple.Sorted(); }
     void SetSorted(bool Value) { FMultiple.SetSorted(Value); }
