@@ -11,6 +11,7 @@ struct TGoal {
     std::string Counter;   // the counter that holds its measure
     std::string Goal;      // as printed, e.g. "<= 2x"
     double Limit;          // the measure meets the goal at or below it
+    std::string Unit;      // printed after the measure: "x" for a ratio, " ms" for a time
 };
 
 const std::vector<TGoal>& Goals();
