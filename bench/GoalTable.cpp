@@ -15,11 +15,13 @@ const std::vector<TGoal>& Goals() {
 
 void TGoalReporter::ReportRuns(const std::vector<Run>& Reports) {
     ConsoleReporter::ReportRuns(Reports);
-    for (const Run& run : Reports)
+    for (const Run& run : Reports) {
+        FFailed = FFailed || run.error_occurred;
         for (const TGoal& goal : Goals())
             if (run.benchmark_name().rfind(goal.Benchmark, 0) == 0)
                 if (auto counter = run.counters.find(goal.Counter); counter != run.counters.end())
                     FMeasured.push_back({goal.Benchmark, counter->second.value});
+    }
 }
 
 void TGoalReporter::PrintTable() const {

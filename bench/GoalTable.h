@@ -21,6 +21,8 @@ class TGoalReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Reports) override;
     void PrintTable() const;
+    // A benchmark stopped with an error: the run proves nothing, and the program says so.
+    bool Failed() const { return FFailed; }
 
 private:
     struct TMeasured {
@@ -28,4 +30,5 @@ private:
         double Value;
     };
     std::vector<TMeasured> FMeasured;
+    bool FFailed = false;
 };

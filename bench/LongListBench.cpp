@@ -1,4 +1,4 @@
-// (d) Long list: one page of 44 persons asked from halvod through OnNeedData, as the sign-on
+// (d) Long list: one page of 44 persons asked from halvod through OnNeedData, as the signer
 // lists ask, and painted offscreen in a TQLListBox; in client time.
 #include "GoalTable.h"
 #include "ServerTimes.h"
@@ -22,8 +22,8 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr int kPageRows = 44;   // halvod's page
-constexpr int kPersons = 120;   // more than a page, so that the page is full
+constexpr int kPageRows = 44; // halvod's page
+constexpr int kPersons = 120; // more than a page, so that the page is full
 
 // The demo data with persons enough for several pages, their codes hashed cheaply.
 void ManyPersons(QJsonObject& Seed) {
@@ -74,7 +74,7 @@ void BM_LongListPageClientTime(benchmark::State& State) {
         return;
     }
 
-    double client = 0, total = 0, server_ = 0;
+    double client = 0, total = 0, halvod = 0;
     int calls = 0, rows = 0;
     for (auto _ : State) {
         times.Take();
@@ -85,8 +85,12 @@ void BM_LongListPageClientTime(benchmark::State& State) {
         const double elapsed = std::chrono::duration<double>(TClock::now() - start).count();
         const THandled handled = times.Take();
         rows = list->Count();
+        if (rows < kPageRows) {
+            State.SkipWithError("halvod's page did not fill the list");
+            break;
+        }
         total += elapsed;
-        server_ += handled.Seconds;
+        halvod += handled.Seconds;
         calls += handled.Calls;
         client += times.ClientTime(elapsed, handled);
     }
@@ -94,7 +98,7 @@ void BM_LongListPageClientTime(benchmark::State& State) {
     const double runs = static_cast<double>(State.iterations());
     State.counters["client_ms"] = client / runs * 1e3;
     State.counters["total_ms"] = total / runs * 1e3;
-    State.counters["halvod_ms"] = server_ / runs * 1e3;
+    State.counters["halvod_ms"] = halvod / runs * 1e3;
     State.counters["calls"] = calls / runs;
     State.counters["rows"] = rows;
 }

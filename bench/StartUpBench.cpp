@@ -20,11 +20,11 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// Notes the moment the main window is first shown, then, once that show is handled, takes
-// halvod's times and closes the program as its user would.
+// Once the main window's first show is handled: notes the moment, takes halvod's times and
+// closes the program as its user would.
 class TMainWindowShown : public QObject {
 public:
-    TMainWindowShown(TServerTimes& Times) : FTimes(Times) { qApp->installEventFilter(this); }
+    explicit TMainWindowShown(TServerTimes& Times) : FTimes(Times) { qApp->installEventFilter(this); }
     ~TMainWindowShown() override { qApp->removeEventFilter(this); }
     TClock::time_point Shown;
     THandled Handled;
@@ -58,7 +58,7 @@ void BM_StartUpClientTime(benchmark::State& State) {
         return static_cast<int>(Dialog.windowTitle() == QStringLiteral("Closing Quorvel") ? mrYes : mrOk);
     });
 
-    double client = 0, total = 0, server_ = 0;
+    double client = 0, total = 0, halvod = 0;
     int calls = 0;
     for (auto _ : State) {
         FakeSignonUi signon;
@@ -73,7 +73,7 @@ void BM_StartUpClientTime(benchmark::State& State) {
         }
         const double elapsed = std::chrono::duration<double>(shown.Shown - start).count();
         total += elapsed;
-        server_ += shown.Handled.Seconds;
+        halvod += shown.Handled.Seconds;
         calls += shown.Handled.Calls;
         client += times.ClientTime(elapsed, shown.Handled);
     }
@@ -82,7 +82,7 @@ void BM_StartUpClientTime(benchmark::State& State) {
     const double runs = static_cast<double>(State.iterations());
     State.counters["client_ms"] = client / runs * 1e3;
     State.counters["total_ms"] = total / runs * 1e3;
-    State.counters["halvod_ms"] = server_ / runs * 1e3;
+    State.counters["halvod_ms"] = halvod / runs * 1e3;
     State.counters["calls"] = calls / runs;
 }
 BENCHMARK(BM_StartUpClientTime)->Unit(benchmark::kMillisecond);
