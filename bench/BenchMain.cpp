@@ -1,13 +1,14 @@
-// The benchmarks' main: Qt's application object on the offscreen platform (the broker and
-// halvod's process need one), Google Benchmark's run, then the table of goals.
+// The benchmarks' main: the program's own application object on the offscreen platform (the
+// broker, halvod's process and the program's start need one), Google Benchmark's run, then the
+// table of goals.
 #include "GoalTable.h"
 
-#include <QApplication>
+#include "platform/Application.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable();
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

@@ -1,11 +1,11 @@
 // (b) One call: "QLWU USERINFO" through the broker to halvod on loopback, against the same message
 // bytes sent over a bare socket to the same halvod, signed on the same way.
 #include "GoalTable.h"
+#include "ServerTimes.h"
 
 #include "broker/KOFWinsock.h"
 #include "broker/SignedOnBroker.h"
 #include "broker/wire/AnsiCodec.h"
-#include "broker/wire/KOFCipher.h"
 #include "platform/StringList.h"
 #include "support/HalvodProcess.h"
 #include "support/RawBrokerClient.h"
@@ -21,9 +21,7 @@ void BM_CallAgainstBareSocket(benchmark::State& State) {
     const DemoUser provider = DemoSeedUser(QStringLiteral("ZZDEMO,PROVIDER"));
     const std::unique_ptr<TCalvane> broker = SignedOnBroker(server.Port(), provider.Codes());
     RawBrokerClient bare(server.Port());
-    bare.Connect();
-    bare.Exchange(CallMessage(QStringLiteral("ZEP AV CODE"), {Literal(Encrypt(provider.Codes()))}));
-    bare.Exchange(CallMessage(QStringLiteral("KOF CREATE CONTEXT"), {Literal(Encrypt(QStringLiteral("QL ZAMR GUI CHART")))}));
+    SignOnBare(bare, provider);
     TKOFWinsock winsock;
     TParams none(nullptr);
     const QByteArray message = ToAnsi(winsock.BuildPar(0, QStringLiteral("QLWU USERINFO"), none, broker->RpcVersion()));

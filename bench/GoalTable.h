@@ -11,6 +11,7 @@ struct TGoal {
     std::string Counter;   // the counter that holds its measure
     std::string Goal;      // as printed, e.g. "<= 2x"
     double Limit;          // the measure meets the goal at or below it
+    std::string Unit;      // printed after the measure: "x" for a ratio, " ms" for a time
 };
 
 const std::vector<TGoal>& Goals();
@@ -20,6 +21,8 @@ class TGoalReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Reports) override;
     void PrintTable() const;
+    // A benchmark stopped with an error: the run proves nothing, and the program says so.
+    bool Failed() const { return FFailed; }
 
 private:
     struct TMeasured {
@@ -27,4 +30,5 @@ private:
         double Value;
     };
     std::vector<TMeasured> FMeasured;
+    bool FFailed = false;
 };
