@@ -59,13 +59,21 @@ bool IsHeader(const QString& Line) {
     return Line.startsWith(u'^');
 }
 
-// The reply's header line goes; items before any section get the nameless one.
-QStringList FormLines(QStringList Reply) {
+// The reply's header line goes, and blank lines: with no code they could never be saved, and
+// the server refuses a save list holding one.
+QStringList WithoutHeaderLine(QStringList Reply) {
     if (!Reply.isEmpty())
         Reply.removeFirst();
-    if (!Reply.isEmpty() && !IsHeader(Reply.first()))
-        Reply.prepend(QStringLiteral("^"));
+    Reply.removeAll(QString());
     return Reply;
+}
+
+// Items before any section get the nameless one.
+QStringList FormLines(const QStringList& Reply) {
+    QStringList lines = WithoutHeaderLine(Reply);
+    if (!lines.isEmpty() && !IsHeader(lines.first()))
+        lines.prepend(QStringLiteral("^"));
+    return lines;
 }
 
 TTBDateTime FormDay() {
@@ -102,17 +110,15 @@ QStringList ProblemSection(const QStringList& Reply) {
 }
 
 // The form's header line goes before the problems are put in front, so the problems keep theirs.
-TDiagnosisBuild DiagnosesOf(QStringList Form, const QStringList& Problems) {
+TDiagnosisBuild DiagnosesOf(const QStringList& Form, const QStringList& Problems) {
     TDiagnosisBuild build;
     build.Patient = CurrentPatientDFN();
     build.ForAll = ForAllPatients;
-    if (!Form.isEmpty())
-        Form.removeFirst();
     if (!build.ForAll) {
         build.ProblemReply = Problems;
         build.Lines = ProblemSection(Problems);
     }
-    build.Lines += Form;
+    build.Lines += WithoutHeaderLine(Form);
     if (!build.Lines.isEmpty() && !IsHeader(build.Lines.first()))
         build.Lines.prepend(QStringLiteral("^"));
     return build;
