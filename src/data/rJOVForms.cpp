@@ -59,13 +59,21 @@ bool IsHeader(const QString& Line) {
     return Line.startsWith(u'^');
 }
 
-// The reply's header line goes; items before any section get the nameless one.
-QStringList FormLines(QStringList Reply) {
+// The reply's header line goes, and blank lines: with no code they could never be saved, and
+// the server refuses a save list holding one.
+QStringList WithoutHeaderLine(QStringList Reply) {
     if (!Reply.isEmpty())
         Reply.removeFirst();
-    if (!Reply.isEmpty() && !IsHeader(Reply.first()))
-        Reply.prepend(QStringLiteral("^"));
+    Reply.removeAll(QString());
     return Reply;
+}
+
+// Items before any section get the nameless one.
+QStringList FormLines(const QStringList& Reply) {
+    QStringList lines = WithoutHeaderLine(Reply);
+    if (!lines.isEmpty() && !IsHeader(lines.first()))
+        lines.prepend(QStringLiteral("^"));
+    return lines;
 }
 
 TTBDateTime FormDay() {
@@ -102,21 +110,25 @@ QStringList ProblemSection(const QStringList& Reply) {
 }
 
 // The form's header line goes before the problems are put in front, so the problems keep theirs.
-TDiagnosisBuild BuildDiagnoses(qint64 Location, TTBDateTime Day) {
+TDiagnosisBuild DiagnosesOf(const QStringList& Form, const QStringList& Problems) {
     TDiagnosisBuild build;
     build.Patient = CurrentPatientDFN();
     build.ForAll = ForAllPatients;
-    QStringList form = TryCallLines(QStringLiteral("QLWJOV DIAG"), {Location, Day});
-    if (!form.isEmpty())
-        form.removeFirst();
     if (!build.ForAll) {
-        build.ProblemReply = CallLines(QStringLiteral("QLWJOV ACTPROB"), {build.Patient, Day});
-        build.Lines = ProblemSection(build.ProblemReply);
+        build.ProblemReply = Problems;
+        build.Lines = ProblemSection(Problems);
     }
-    build.Lines += form;
+    build.Lines += WithoutHeaderLine(Form);
     if (!build.Lines.isEmpty() && !IsHeader(build.Lines.first()))
         build.Lines.prepend(QStringLiteral("^"));
     return build;
+}
+
+// The patient's problems are asked only when the group is not edited for all patients at once.
+void FetchDiagnosisReplies(TEncounterFormReplies& Replies, qint64 Location, TTBDateTime Day) {
+    Replies.Diagnoses = TryCallLines(QStringLiteral("QLWJOV DIAG"), {Location, Day});
+    if (!ForAllPatients)
+        Replies.Problems = CallLines(QStringLiteral("QLWJOV ACTPROB"), {CurrentPatientDFN(), Day});
 }
 
 void KeepDiagnoses(const TDiagnosisBuild& Build) {
@@ -221,25 +233,30 @@ void ResolveModifiers(TStringList& Items, int Index, TModifierPieces At, TQLStri
 void LoadEncounterFormLists() {
     const qint64 location = EncounterFormLocation();
     const TTBDateTime day = FormDay();
+    TEncounterFormReplies replies;
+    FetchDiagnosisReplies(replies, location, day);
+    replies.VisitTypes = CallLines(QStringLiteral("QLWJOV VISIT"), {location, day});
+    replies.Procedures = CallLines(QStringLiteral("QLWJOV PROC"), {location, day});
+    replies.Immunizations = CallLines(QStringLiteral("QLWJOV IMM"), {location});
+    replies.SkinTests = CallLines(QStringLiteral("QLWJOV SK"), {location});
+    replies.Education = CallLines(QStringLiteral("QLWJOV PED"), {location});
+    replies.HealthFactors = CallLines(QStringLiteral("QLWJOV HF"), {location});
+    replies.Exams = CallLines(QStringLiteral("QLWJOV XAM"), {location});
+    LoadEncounterFormReplies(replies, location, day);
+}
+
+void LoadEncounterFormReplies(const TEncounterFormReplies& Replies, qint64 Location, TTBDateTime Day) {
     TFormLists& lists = Lists();
-    const TDiagnosisBuild diagnoses = BuildDiagnoses(location, day);
-    const QStringList visitTypes = FormLines(CallLines(QStringLiteral("QLWJOV VISIT"), {location, day}));
-    const QStringList procedures = FormLines(CallLines(QStringLiteral("QLWJOV PROC"), {location, day}));
-    const QStringList immunizations = FormLines(CallLines(QStringLiteral("QLWJOV IMM"), {location}));
-    const QStringList skinTests = FormLines(CallLines(QStringLiteral("QLWJOV SK"), {location}));
-    const QStringList education = FormLines(CallLines(QStringLiteral("QLWJOV PED"), {location}));
-    const QStringList healthFactors = FormLines(CallLines(QStringLiteral("QLWJOV HF"), {location}));
-    const QStringList exams = FormLines(CallLines(QStringLiteral("QLWJOV XAM"), {location}));
-    KeepDiagnoses(diagnoses);
-    SetLines(lists.VisitTypes, visitTypes);
-    SetLines(lists.Procedures, procedures);
-    SetLines(lists.Immunizations, immunizations);
-    SetLines(lists.SkinTests, skinTests);
-    SetLines(lists.Education, education);
-    SetLines(lists.HealthFactors, healthFactors);
-    SetLines(lists.Exams, exams);
-    State().LoadedLocation = location;
-    State().LoadedDay = day;
+    KeepDiagnoses(DiagnosesOf(Replies.Diagnoses, Replies.Problems));
+    SetLines(lists.VisitTypes, FormLines(Replies.VisitTypes));
+    SetLines(lists.Procedures, FormLines(Replies.Procedures));
+    SetLines(lists.Immunizations, FormLines(Replies.Immunizations));
+    SetLines(lists.SkinTests, FormLines(Replies.SkinTests));
+    SetLines(lists.Education, FormLines(Replies.Education));
+    SetLines(lists.HealthFactors, FormLines(Replies.HealthFactors));
+    SetLines(lists.Exams, FormLines(Replies.Exams));
+    State().LoadedLocation = Location;
+    State().LoadedDay = Day;
 }
 
 void ListVisitTypeSections(TStringList& Dest) {
@@ -332,7 +349,9 @@ QString SplitVisitTypeName(const QString& Text) {
 }
 
 void ReloadDiagnosisList() {
-    KeepDiagnoses(BuildDiagnoses(EncounterFormLocation(), FormDay()));
+    TEncounterFormReplies replies;
+    FetchDiagnosisReplies(replies, EncounterFormLocation(), FormDay());
+    KeepDiagnoses(DiagnosesOf(replies.Diagnoses, replies.Problems));
 }
 
 void UpdateDiagnosisFormLine(const QString& Line, int Index) {

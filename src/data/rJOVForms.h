@@ -4,6 +4,7 @@
 #include "platform/StringList.h"
 
 #include <QString>
+#include <QStringList>
 
 // The encounter form of the encounter-form location (rJOV.h SetEncounterFormLocation): for
 // visit types, diagnoses, procedures, immunizations, skin tests, education, health factors and
@@ -23,6 +24,16 @@ using TJOVListCodesProc = void (*)(TStringList& Dest, int SectionIndex);
 // All eight lists for the encounter-form location and the visit's day. The location and day
 // count as loaded only once every list came; after an error the lists keep what they had.
 void LoadEncounterFormLists();
+
+// The server's replies the lists are built from, each as it came, header line first.
+struct TEncounterFormReplies {
+    QStringList Diagnoses; // "QLWJOV DIAG"
+    QStringList Problems;  // "QLWJOV ACTPROB", not asked when editing for all patients
+    QStringList VisitTypes, Procedures, Immunizations, SkinTests, Education, HealthFactors, Exams;
+};
+// The lists built from replies as LoadEncounterFormLists builds them from the server's, counted
+// as loaded for Location and Day.
+void LoadEncounterFormReplies(const TEncounterFormReplies& Replies, qint64 Location, TTBDateTime Day);
 
 // Each loads the lists first when the encounter-form location is not the one loaded.
 void ListVisitTypeSections(TStringList& Dest);

@@ -3,7 +3,9 @@
 #include "EncounterSession.h"
 
 #include "broker/BrokerError.h"
+#include "data/CurrentEncounterData.h"
 #include "data/rJOV.h"
+#include "data/rJOVForms.h"
 #include "common/Pieces.h"
 #include "data/uCore.h"
 
@@ -239,3 +241,17 @@ TEST_F(EncounterForms, DiagnosisTextsAreAskedOnce) {
 }
 
 } // namespace
+
+TEST_F(EncounterForms, GivenRepliesCountAsLoadedAndTheirBlankLinesAreNoItems) {
+    TEncounterFormReplies replies;
+    replies.Procedures = {"2", "^GROUP PROCEDURES", "", "90853^Group psychotherapy", "^TESTING", ""};
+    replies.Diagnoses = {"1", "", "F41.1^Generalized anxiety disorder^^^10D"};
+    LoadEncounterFormReplies(replies, EncounterFormLocation(), CurrentVisitDay());
+    const int mark = CallLogMark();
+    EXPECT_EQ(Lines(ListProcedureSections), QStringList({"0^GROUP PROCEDURES^GROUP PROCEDURES", "2^TESTING^TESTING"}));
+    EXPECT_EQ(Items(ListProceduresOfSection, 0), QStringList({"90853^Group psychotherapy^90853^^^1"}));
+    EXPECT_EQ(Items(ListProceduresOfSection, 2), QStringList());
+    EXPECT_EQ(Lines(ListDiagnosisSections), QStringList({"0^^<No Section Name>"}));
+    EXPECT_EQ(Items(ListDiagnosesOfSection, 0), QStringList({"F41.1^Generalized anxiety disorder^F41.1^^^10D"}));
+    EXPECT_EQ(CallsSince(mark), QStringList()) << "nothing asked of the server";
+}
