@@ -382,8 +382,13 @@ void TfrmRPCLog::ShowSelected() {
     const int row = SelectedRow();
     const int count = lvRPCs->topLevelItemCount();
     if (row >= 0) {
-        reRecord->setPlainText(RecordOf(lvRPCs->topLevelItem(row)).join(u'\n'));
-        Highlight();
+        // The pane is filled only where it can be read: laying out the record of every call
+        // while the window was hidden cost the program more than a group's calls themselves.
+        FRecordStale = !isVisible();
+        if (!FRecordStale) {
+            reRecord->setPlainText(RecordOf(lvRPCs->topLevelItem(row)).join(u'\n'));
+            Highlight();
+        }
         lblLastRecord->setText(row == 0 ? QStringLiteral("Last Record")
                                         : QStringLiteral("Last Record minus %1").arg(row));
         reRecord->setAccessibleName(lblLastRecord->text());
@@ -587,5 +592,7 @@ void TfrmRPCLog::UpdateStatus() {
 void TfrmRPCLog::showEvent(QShowEvent* Event) {
     TForm::showEvent(Event);
     _Reviewed = true;
+    if (FRecordStale)
+        ShowSelected();
     lvRPCs->setFocus();
 }

@@ -75,6 +75,7 @@ private:
 
     bool _Reviewed = false;
     bool _Ignore = false;
+    bool FRecordStale = false; // the selected row's record waits for the window to be shown
     int _LogSize = 0;
     int ColumnToSort = 0;
     int SortDirection = 0; // 0 until a column is sorted, then 1 or -1

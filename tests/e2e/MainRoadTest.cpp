@@ -221,6 +221,7 @@ void SearchWhatTheRoadLeft(TSecretSearch& Search, const TempSettings& Settings, 
     }
     EnsureRPCLog();
     TfrmRPCLog& window = *RPCLogWindow();
+    window.show(); // its record pane shows what a reader sees
     auto& rows = *window.findChild<QTreeWidget*>(QStringLiteral("lvRPCs"));
     const auto& record = *window.findChild<QTextEdit*>(QStringLiteral("reRecord"));
     for (int row = 0; row < rows.topLevelItemCount(); ++row) {

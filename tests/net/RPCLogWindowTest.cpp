@@ -57,7 +57,12 @@ protected:
     }
     QTreeWidget& Rows() { return *Window().findChild<QTreeWidget*>("lvRPCs"); }
     QString Cell(int Row, int Column) { return Rows().topLevelItem(Row)->text(Column); }
-    QString Record() { return Window().findChild<QTextEdit*>("reRecord")->toPlainText(); }
+    // The record pane as its reader sees it: with the window on screen.
+    QString Record() {
+        Window().show();
+        return RecordPane().toPlainText();
+    }
+    QTextEdit& RecordPane() { return *Window().findChild<QTextEdit*>("reRecord"); }
     QString Status() { return Window().findChild<QLabel*>("lblStatus")->text(); }
     QAction& Action(const char* Name) { return *Window().findChild<QAction*>(Name); }
     int SelectedRow() { return Rows().indexOfTopLevelItem(Rows().currentItem()); }
@@ -96,6 +101,22 @@ TEST_F(RPCLogWindow_, ShowsTheLogNewestFirstAndFollowsIt) {
     EXPECT_EQ(Cell(0, 1), "QLWU DT");
     EXPECT_EQ(SelectedRow(), 0);
     EXPECT_TRUE(Record().startsWith("QLWU DT  (Return Data Required, attempt #2)\nRan at:02:30:05.7 p\nRun time:"));
+}
+
+TEST_F(RPCLogWindow_, AHiddenWindowFillsItsRecordPaneWhenShown) {
+    EnsureRPCLog();
+    LogCall(CallEntry("XTEST ECHO", "1^0^1"));
+    LogToRPCLog("newest", "NEWEST", true);
+    EXPECT_EQ(RecordPane().toPlainText(), ""); // nobody can read it yet
+    EXPECT_EQ(Status(), QStringLiteral("Total records: %1  Current record: 1").arg(Rows().topLevelItemCount()));
+    Window().show();
+    EXPECT_EQ(RecordPane().toPlainText(), "newest");
+    LogToRPCLog("shown", "SHOWN", true);
+    EXPECT_EQ(RecordPane().toPlainText(), "shown");
+    Window().hide();
+    RPCLogStepOlder();
+    EXPECT_EQ(RecordPane().toPlainText(), "shown");
+    EXPECT_EQ(Record(), "newest");
 }
 
 TEST_F(RPCLogWindow_, OtherModulesWriteRowsOfTheirOwn) {
@@ -169,7 +190,7 @@ TEST_F(RPCLogWindow_, ARowLimitBelowTheRowsAsksFirst) {
 }
 
 TEST_F(RPCLogWindow_, SearchHighlightsAndRemembersTheText) {
-    EnsureRPCLog();
+    Window().show();
     LogToRPCLog("XTEST ECHO\r\nliteral\techo me\r\nResults", "XTEST ECHO", true);
     QComboBox& search = *Window().findChild<QComboBox*>("cboSearch");
     QTest::keyClicks(search.lineEdit(), "echo");
