@@ -7,6 +7,8 @@ const std::vector<TGoal>& Goals() {
         {"BM_CodecUploadAgainstCopy", "ratio", "<= 2x", 2.0, "x"},
         {"BM_CodecUserInfoAgainstCopy", "ratio", "<= 2x", 2.0, "x"},
         {"BM_CallAgainstBareSocket", "ratio", "<= 1.2x", 1.2, "x"},
+        {"BM_GroupSignAgainstServer/10", "ratio", "<= 1.5x", 1.5, "x"},
+        {"BM_GroupSignAgainstServer/50", "ratio", "<= 1.5x", 1.5, "x"},
         {"BM_LongListPageClientTime", "client_ms", "<= 16 ms", 16.0, " ms"},
         {"BM_StartUpClientTime", "client_ms", "<= 1000 ms", 1000.0, " ms"},
     };

@@ -93,8 +93,8 @@ bool TWindowsShown::eventFilter(QObject* Watched, QEvent* Event) {
     return false;
 }
 
-TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location,
-                                const QStringList& Last4s) {
+TfrmQVEncounter& OpenGroupNotePage(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location,
+                                   const QStringList& Last4s) {
     // The offscreen platform need not pass the activation on by itself (the splash was active
     // last): the road takes it, as a user's click would.
     QApplication::setActiveWindow(&Main);
@@ -118,9 +118,15 @@ TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationSt
     if (!notes || Main.CurrentPage() != notes)
         throw std::runtime_error("the group note page did not open");
     EXPECT_EQ(notes->lstPatients->count(), Last4s.size());
-    notes->actNewNote->trigger();
-    EXPECT_TRUE(notes->NotesCreated());
     return *notes;
+}
+
+TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location,
+                                const QStringList& Last4s) {
+    TfrmQVEncounter& notes = OpenGroupNotePage(Main, LocationStart, Location, Last4s);
+    notes.actNewNote->trigger();
+    EXPECT_TRUE(notes.NotesCreated());
+    return notes;
 }
 
 void ClickPatientRow(TfrmQVEncounter& Page, int Row) {

@@ -48,8 +48,11 @@ private:
 };
 
 // On the shown main window: the patients added by their last four (both road patients unless
-// named), the location found by LocationStart chosen, the group note page opened and the notes
-// created.
+// named), the location found by LocationStart chosen and the group note page opened; throws
+// when it does not open.
+TfrmQVEncounter& OpenGroupNotePage(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location,
+                                   const QStringList& Last4s = {kFirst, kSecond});
+// The same, and the notes created.
 TfrmQVEncounter& OpenGroupNotes(TfrmQVMainFrame& Main, const QString& LocationStart, qint64 Location,
                                 const QStringList& Last4s = {kFirst, kSecond});
 
