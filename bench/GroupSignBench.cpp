@@ -6,26 +6,20 @@
 #include "GoalTable.h"
 #include "ServerTimes.h"
 
-#include "app/ModalAnswers.h"
 #include "e2e/Road.h"
-#include "e2e/VisitTypeChoice.h"
+#include "e2e/RoadAnswers.h"
 #include "support/SeedVariant.h"
 #include "support/StoredValue.h"
 #include "support/TempSettings.h"
 
 #include "app/fQV_Encounter.h"
 #include "app/fQV_MainFrame.h"
-#include "app/frmSignItem.h"
 #include "broker/wire/AnsiCodec.h"
 #include "common/MessageBox.h"
-#include "encounter/fEncounterFrame.h"
-#include "encounter/fVisitType.h"
 #include "net/QLNet.h"
 #include "net/SharedCalvane.h"
 
 #include <QJsonArray>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <chrono>
@@ -139,14 +133,7 @@ void BM_GroupSignAgainstServer(benchmark::State& State) {
     for (auto _ : State) {
         CreateBrokerIfNeeded(); // the program's broker, made first so that its calls are seen
         TCallSizes sizes;
-        TModalWindowAnswers<TfrmEncounterFrame> editor({[](TfrmEncounterFrame&) {
-            ChooseFirstLoadedVisitType();
-            frmVisitType->btnOK->click();
-        }});
-        TModalWindowAnswers<TfrmSignItem> prompt({[](TfrmSignItem& Dialog) {
-            Dialog.txtESCode->setText(kSignatureCode);
-            Dialog.OKClick();
-        }});
+        TRoadAnswers answers;
         TGroupRun run;
         const qint64 signedBefore = SignedBenchNotes(server);
         const TRoad road = RunTheProgram(

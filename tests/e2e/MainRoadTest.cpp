@@ -2,9 +2,8 @@
 // process, through the program's own windows, from sign-on to exit; then what halvod stored.
 #include "OwnProcessRuns.h"
 #include "Road.h"
+#include "RoadAnswers.h"
 #include "SecretSearch.h"
-#include "VisitTypeChoice.h"
-#include "app/ModalAnswers.h"
 #include "broker/FakeSignonUi.h"
 #include "broker/SecureSwitches.h"
 #include "broker/SignedOnBroker.h"
@@ -19,12 +18,9 @@
 #include "app/fQV_GroupEncounter.h"
 #include "app/fQV_MainFrame.h"
 #include "app/fQV_PtSel.h"
-#include "app/frmSignItem.h"
 #include "broker/wire/KOFCipher.h"
 #include "common/MessageBox.h"
 #include "controls/QLComboBox.h"
-#include "encounter/fEncounterFrame.h"
-#include "encounter/fEncounterPages.h"
 #include "net/AppTermination.h"
 #include "data/oQV_PtData.h"
 #include "net/QLNet.h"
@@ -154,18 +150,9 @@ TMainRoad RunTheRoad(const HalvodProcess& Server, const TRoadScript& Script = {}
             if (CarriesSecret(Broker.RemoteProcedure(), i + 1))
                 road.SentSecrets += Broker.Param()[i].Value();
     };
-    TModalWindowAnswers<TfrmEncounterFrame> editor({[](TfrmEncounterFrame&) {
-        ChooseFirstLoadedVisitType();
-        frmVisitType->btnOK->click();
-    }});
-    TModalWindowAnswers<TfrmSignItem> prompt({[](TfrmSignItem& Dialog) {
-        Dialog.txtESCode->setText(kSignatureCode);
-        Dialog.OKClick();
-    }});
-    if (Script.MayEndEarly) {
-        editor.AllowUnused();
-        prompt.AllowUnused();
-    }
+    TRoadAnswers answers;
+    if (Script.MayEndEarly)
+        answers.AllowUnused();
     TWindowsShown windows({QStringLiteral("TfrmEncounterFrame"), QStringLiteral("TfrmSignItem")});
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&watch, &windows, &Script] {
