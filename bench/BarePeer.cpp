@@ -93,10 +93,12 @@ void TBarePeer::Answer(int Socket) {
 }
 
 double TBarePeer::Exchange(size_t RequestBytes, size_t ReplyBytes) {
-    // The header travels in the request's first bytes, as a length prefix would.
+    // The header travels in the request's first bytes, as a length prefix would; a reply of at
+    // least a byte makes the exchange wait for the peer.
     const size_t request = std::max(RequestBytes, sizeof(THeader));
-    std::vector<char> message(request), reply(ReplyBytes);
-    const THeader header{request - sizeof(THeader), ReplyBytes};
+    const size_t replyBytes = std::max<size_t>(ReplyBytes, 1);
+    std::vector<char> message(request), reply(replyBytes);
+    const THeader header{request - sizeof(THeader), replyBytes};
     std::memcpy(message.data(), &header, sizeof header);
     double quickest = 0;
     for (int reading = 0; reading < kReadings; ++reading) {

@@ -129,7 +129,7 @@ void BM_GroupSignAgainstServer(benchmark::State& State) {
     TBarePeer peer;
 
     double elapsed = 0, halvod = 0, bare = 0;
-    qint64 calls = 0;
+    qint64 calls = 0, unsized = 0;
     for (auto _ : State) {
         CreateBrokerIfNeeded(); // the program's broker, made first so that its calls are seen
         TCallSizes sizes;
@@ -152,7 +152,8 @@ void BM_GroupSignAgainstServer(benchmark::State& State) {
         // counts as the smallest exchange.
         for (size_t call = 0; call < static_cast<size_t>(run.Handled.Calls); ++call)
             bare += call < run.Calls.size() ? peer.Exchange(run.Calls[call].first, run.Calls[call].second)
-                                            : peer.Exchange(0, 0);
+                                            : peer.Exchange(0, 1);
+        unsized += std::max<qint64>(run.Handled.Calls - static_cast<qint64>(run.Calls.size()), 0);
     }
     const double runs = static_cast<double>(State.iterations());
     State.counters["ratio"] = elapsed / (halvod + bare);
@@ -160,6 +161,7 @@ void BM_GroupSignAgainstServer(benchmark::State& State) {
     State.counters["halvod_ms"] = halvod / runs * 1e3;
     State.counters["bare_ms"] = bare / runs * 1e3;
     State.counters["calls"] = static_cast<double>(calls) / runs;
+    State.counters["unsized"] = static_cast<double>(unsized) / runs;
 }
 BENCHMARK(BM_GroupSignAgainstServer)->Arg(10)->Arg(kBenchPatients)->Unit(benchmark::kMillisecond)->Iterations(1);
 
