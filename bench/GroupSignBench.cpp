@@ -40,7 +40,8 @@ QString BenchLast4(int Patient) {
     return QStringLiteral("Z%1").arg(3001 + Patient);
 }
 
-// The road's demo data with fifty plain patients more, found by their last four.
+// The road's demo data with fifty plain patients more, found by their last four; the codes are
+// hashed cheaply, since the sign-ons are not what is measured.
 void FiftyPatients(QJsonObject& Seed) {
     RoadSeed(Seed, kGroupClinic);
     QJsonObject clinical = Seed[QStringLiteral("clinical")].toObject();
