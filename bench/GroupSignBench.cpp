@@ -70,12 +70,14 @@ public:
         SharedBroker()->OnRPCCall = [this](TCalvane& Broker) {
             if (!Recording)
                 return;
+            const TClock::time_point start = TClock::now();
             TKOFWinsock winsock;
             const qsizetype request =
                 ToAnsi(winsock.BuildPar(0, Broker.RemoteProcedure(), Broker.Param(), Broker.RpcVersion())).size();
             // Two empty segments' lengths before the data, chr(4) after it.
             const qsizetype reply = 2 + ToAnsi(Broker.OnCallResultStr()).size() + 1;
             Calls.emplace_back(static_cast<size_t>(request), static_cast<size_t>(reply));
+            Seconds += std::chrono::duration<double>(TClock::now() - start).count();
         };
     }
     ~TCallSizes() {
@@ -84,6 +86,8 @@ public:
     }
     bool Recording = false;
     std::vector<std::pair<size_t, size_t>> Calls;
+    // Spent measuring, inside the measured span: the walk's time leaves it out.
+    double Seconds = 0;
 };
 
 struct TGroupRun {
@@ -108,8 +112,8 @@ void WalkTheGroup(TfrmQVMainFrame& Main, int Patients, TServerTimes& Times, TCal
     notes.actNewEncounter->trigger();
     notes.actSaveNoSig->trigger();
     notes.actSignNote->trigger();
-    Run.Elapsed = std::chrono::duration<double>(TClock::now() - start).count();
     Sizes.Recording = false;
+    Run.Elapsed = std::chrono::duration<double>(TClock::now() - start).count() - Sizes.Seconds;
     Run.Handled = Times.Take();
     Run.Calls = std::move(Sizes.Calls);
     Sizes.Calls.clear();
